@@ -1,0 +1,44 @@
+// The front-end contract: show frames, deliver input, wait. Every front end implements it.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard/keystroke.h"
+#include "platform/raster/palette.h"
+#include "platform/raster/surface.h"
+
+namespace platform {
+
+using WallClock = std::chrono::steady_clock;
+
+// Where a front end delivers the input it has translated into PC terms.
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  virtual void DeliverKey(Keystroke key) = 0;  // A keystroke for the keyboard buffer.
+  virtual void DeliverBreak() = 0;             // Ctrl-Break: acted on at the next key read.
+  virtual void DeliverQuit() = 0;              // The window closed or a signal came: end now.
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual std::string_view Name() const = 0;  // As BGI_VIDEO names it.
+
+  // Called by InitGraph. Returns false, with a one-line reason, when no screen can be opened.
+  virtual bool Open(std::string& reason) = 0;
+  virtual void Close() = 0;  // Called by CloseGraph and on every way out; safe to call twice.
+
+  // Real-time front ends hold virtual time to the wall clock; headless runs as fast as it can.
+  virtual bool RealTime() const = 0;
+
+  virtual void Present(const Surface& screen, const Palette& palette) = 0;  // Show a finished frame.
+  virtual void Poll(InputSink& sink) = 0;  // Deliver pending input without blocking.
+  // Block until input has been delivered or the wall clock reaches the deadline.
+  virtual void WaitUntil(InputSink& sink, WallClock::time_point deadline) = 0;
+};
+
+}  // namespace platform

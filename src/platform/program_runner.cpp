@@ -1,0 +1,41 @@
+// The services start before any of the program's code and shut down on every way out.
+#include "platform/program_runner.h"
+
+#include <iostream>
+
+#include "platform/runtime_exit.h"
+
+namespace platform {
+
+int RunProgram(ProgramEntryPoint entry, char** environment) {
+  PlatformOptions options;
+  try {
+    options.settings = ParseSettings(CollectSettingValues(environment));
+  } catch (const SettingError& error) {
+    std::cerr << "dromb-demo: " << error.what() << std::endl;
+    return 2;
+  }
+  return RunProgram(entry, std::move(options));
+}
+
+int RunProgram(ProgramEntryPoint entry, PlatformOptions options) {
+  std::ostream& errors = options.errors ? *options.errors : std::cerr;
+  std::optional<Platform> platform;
+  try {
+    platform.emplace(std::move(options));
+  } catch (const SettingError& error) {
+    errors << "dromb-demo: " << error.what() << std::endl;
+    return 2;
+  }
+  ActivePlatformScope active(*platform);
+  int code = 0;
+  try {
+    entry();
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  }
+  platform->Shutdown();
+  return code;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Plays a parsed script against the virtual clock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/script/script.h"
+
+namespace platform {
+
+// What the script acts upon.
+class ScriptTarget {
+ public:
+  virtual ~ScriptTarget() = default;
+  virtual void ScriptKey(Keystroke key) = 0;
+  virtual void ScriptBreak() = 0;
+  virtual void ScriptShot(const std::string& path) = 0;
+};
+
+class ScriptPlayer {
+ public:
+  ScriptPlayer() = default;
+  explicit ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+
+  // Carries out, in order, every action due by `now`; stops at a wait not yet satisfied.
+  void RunDue(VirtualNanos now, ScriptTarget& target);
+
+  // When the next action falls due; Forever when the script is finished or the next action is a
+  // wait whose time has come (a key request, not the clock, moves it on).
+  VirtualNanos NextDue(VirtualNanos now) const;
+
+  // True when the next action is a wait whose time has come: the next key request satisfies it.
+  bool WaitArmed(VirtualNanos now) const;
+  void SatisfyWait(VirtualNanos now);  // The program asked for a key with none waiting.
+
+  bool Finished() const { return next_ == actions_.size(); }
+
+ private:
+  std::vector<ScriptAction> actions_;
+  std::size_t next_ = 0;
+  VirtualNanos cursor_ = 0;  // The moment the next action may take effect.
+};
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// Parses each BGI_* variable; an unknown name or a malformed value is an error of its own.
+#include "platform/settings/settings.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+[[noreturn]] void Reject(std::string_view name, std::string_view expected, std::string_view value) {
+  throw SettingError(std::string(name) + ": expected " + std::string(expected) + ", got '" + std::string(value) + "'");
+}
+
+void ParseVideo(Settings& settings, std::string_view value) {
+  if (value == "auto") settings.video = VideoChoice::Auto;
+  else if (value == "headless") settings.video = VideoChoice::Headless;
+  else Reject("BGI_VIDEO", "auto or headless", value);
+}
+
+void ParseSeed(Settings& settings, std::string_view value) {
+  std::uint64_t seed = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+  if (error != std::errc() || end != value.data() + value.size()) {
+    Reject("BGI_SEED", "a whole number from 0 to 18446744073709551615", value);
+  }
+  settings.seed = seed;
+}
+
+void ParseScript(Settings& settings, std::string_view value) {
+  if (value.empty() || value.front() != '@') {
+    settings.script = std::string(value);
+    return;
+  }
+  const std::string path(value.substr(1));
+  std::ifstream in(path, std::ios::binary);
+  if (path.empty() || !in) {
+    throw SettingError("BGI_SCRIPT: cannot read script file '" + path + "': " + std::strerror(errno));
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  settings.script = text.str();
+}
+
+void ParseTrace(Settings& settings, std::string_view value) { settings.tracePath = std::string(value); }
+
+void ParseSpeed(Settings& settings, std::string_view value) {
+  constexpr std::string_view expected = "slow, normal, fast, max or a factor from 0.01 to 1000";
+  if (value == "slow") settings.speed = 0.5;
+  else if (value == "normal") settings.speed = 1.0;
+  else if (value == "fast") settings.speed = 2.0;
+  else if (value == "max") settings.speed = 0.0;
+  else {
+    // strtod rather than from_chars: not every standard library parses floating point there.
+    const std::string text(value);
+    char* end = nullptr;
+    const double factor = std::strtod(text.c_str(), &end);
+    const bool plainDecimal = text.find_first_not_of("0123456789.") == std::string::npos;
+    if (!plainDecimal || end != text.c_str() + text.size() || !(factor >= 0.01 && factor <= 1000)) {
+      Reject("BGI_SPEED", expected, value);
+    }
+    settings.speed = factor;
+  }
+}
+
+struct SettingParser {
+  std::string_view name;
+  void (*parse)(Settings&, std::string_view);
+};
+
+constexpr std::array<SettingParser, 5> Parsers = {{
+    {"BGI_VIDEO", ParseVideo},
+    {"BGI_SEED", ParseSeed},
+    {"BGI_SCRIPT", ParseScript},
+    {"BGI_TRACE", ParseTrace},
+    {"BGI_SPEED", ParseSpeed},
+}};
+
+std::string KnownNames() {
+  std::string names;
+  for (const SettingParser& parser : Parsers) names += (names.empty() ? "" : ", ") + std::string(parser.name);
+  return names;
+}
+
+}  // namespace
+
+SettingValues CollectSettingValues(char** environment) {
+  SettingValues values;
+  for (char** entry = environment; entry && *entry; ++entry) {
+    const std::string_view text(*entry);
+    if (!text.starts_with("BGI_")) continue;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) continue;
+    values.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
+  }
+  return values;
+}
+
+Settings ParseSettings(const SettingValues& values) {
+  Settings settings;
+  for (const auto& [name, value] : values) {
+    const SettingParser* parser = nullptr;
+    for (const SettingParser& candidate : Parsers) {
+      if (candidate.name == name) parser = &candidate;
+    }
+    if (!parser) throw SettingError(name + ": unknown setting (known: " + KnownNames() + ")");
+    if (!value.empty()) parser->parse(settings, value);  // An empty value keeps the default.
+  }
+  return settings;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// The platform's settings, read from BGI_* environment variables before the program starts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+enum class VideoChoice { Auto, Headless };
+
+struct Settings {
+  VideoChoice video = VideoChoice::Auto;
+  std::optional<std::uint64_t> seed;  // Every Randomize seeds with this when set.
+  std::string script;                 // Script tokens, already read from the file for @FILE.
+  std::string tracePath;              // Empty: no trace.
+  double speed = 1.0;                 // Cost divisor of the virtual clock; 0 is `max`.
+};
+
+// A malformed setting; what() is the one-line message, naming the setting.
+class SettingError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using SettingValues = std::map<std::string, std::string>;  // Name to value, BGI_* only.
+
+SettingValues CollectSettingValues(char** environment);  // The BGI_* variables of an environment.
+Settings ParseSettings(const SettingValues& values);      // Throws SettingError.
+
+}  // namespace platform

@@ -1,0 +1,4 @@
+// The fades sub-menu.
+#pragma once
+
+void FadesMenu();  // Draw, read a key, run its pattern, again; returns on Q

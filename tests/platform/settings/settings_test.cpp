@@ -1,0 +1,100 @@
+// BGI_* settings: accepted values, defaults, and a one-line error for every bad one.
+#include "platform/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/test_platform.h"
+
+namespace platform {
+namespace {
+
+TEST(Settings, DefaultsWhenNothingIsSet) {
+  const Settings settings = ParseSettings({});
+  EXPECT_EQ(settings.video, VideoChoice::Auto);
+  EXPECT_FALSE(settings.seed.has_value());
+  EXPECT_EQ(settings.script, "");
+  EXPECT_EQ(settings.tracePath, "");
+  EXPECT_EQ(settings.speed, 1.0);
+}
+
+TEST(Settings, AcceptedValues) {
+  const Settings settings = ParseSettings({{"BGI_VIDEO", "headless"},
+                                           {"BGI_SEED", "18446744073709551615"},
+                                           {"BGI_SCRIPT", "a wait q"},
+                                           {"BGI_TRACE", "calls.txt"},
+                                           {"BGI_SPEED", "max"}});
+  EXPECT_EQ(settings.video, VideoChoice::Headless);
+  EXPECT_EQ(settings.seed, 18446744073709551615ULL);
+  EXPECT_EQ(settings.script, "a wait q");
+  EXPECT_EQ(settings.tracePath, "calls.txt");
+  EXPECT_EQ(settings.speed, 0.0);
+}
+
+TEST(Settings, SpeedNamesAndFactors) {
+  struct Case {
+    const char* value;
+    double speed;
+  };
+  for (const Case& c : {Case{"slow", 0.5}, Case{"normal", 1}, Case{"fast", 2}, Case{"max", 0}, Case{"1.5", 1.5},
+                        Case{"0.01", 0.01}, Case{"1000", 1000}}) {
+    EXPECT_EQ(ParseSettings({{"BGI_SPEED", c.value}}).speed, c.speed) << c.value;
+  }
+}
+
+TEST(Settings, EmptyValueKeepsTheDefault) {
+  EXPECT_EQ(ParseSettings({{"BGI_SEED", ""}}).seed, std::nullopt);
+  EXPECT_EQ(ParseSettings({{"BGI_SPEED", ""}}).speed, 1.0);
+}
+
+struct BadSetting {
+  const char* name;
+  const char* value;
+  const char* messageStart;
+  friend void PrintTo(const BadSetting& c, std::ostream* os) { *os << c.name << "=" << c.value; }
+};
+
+class BadSettings : public ::testing::TestWithParam<BadSetting> {};
+
+TEST_P(BadSettings, AreRejectedWithAMessageNamingThem) {
+  const BadSetting& c = GetParam();
+  try {
+    ParseSettings({{c.name, c.value}});
+    FAIL() << c.name << "=" << c.value << " was accepted";
+  } catch (const SettingError& error) {
+    const std::string message = error.what();
+    EXPECT_TRUE(message.starts_with(c.messageStart)) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadSettings,
+    ::testing::Values(BadSetting{"BGI_VIDEO", "vga", "BGI_VIDEO: expected auto or headless, got 'vga'"},
+                      BadSetting{"BGI_SEED", "-1", "BGI_SEED: expected a whole number"},
+                      BadSetting{"BGI_SEED", "12abc", "BGI_SEED: expected"},
+                      BadSetting{"BGI_SEED", "18446744073709551616", "BGI_SEED: expected"},
+                      BadSetting{"BGI_SPEED", "0", "BGI_SPEED: expected slow, normal, fast, max or a factor"},
+                      BadSetting{"BGI_SPEED", "1e3", "BGI_SPEED: expected"},
+                      BadSetting{"BGI_SPEED", "fast!", "BGI_SPEED: expected"},
+                      BadSetting{"BGI_SPEED", "-2", "BGI_SPEED: expected"},
+                      BadSetting{"BGI_SCRIPT", "@/nonexistent/keys.txt", "BGI_SCRIPT: cannot read script file"},
+                      BadSetting{"BGI_SEEED", "1", "BGI_SEEED: unknown setting (known: BGI_VIDEO"}));
+
+TEST(Settings, ScriptFromAFile) {
+  const std::filesystem::path directory = testing_support::MakeTempDirectory();
+  std::ofstream(directory / "keys.txt") << "a\nwait\n  q\n";
+  EXPECT_EQ(ParseSettings({{"BGI_SCRIPT", "@" + (directory / "keys.txt").string()}}).script, "a\nwait\n  q\n");
+  std::filesystem::remove_all(directory);
+}
+
+TEST(Settings, CollectsOnlyBgiVariables) {
+  char a[] = "BGI_SEED=5", b[] = "HOME=/root", c[] = "BGI_SCRIPT=a=b", d[] = "BGI";
+  char* environment[] = {a, b, c, d, nullptr};
+  const SettingValues values = CollectSettingValues(environment);
+  EXPECT_EQ(values, (SettingValues{{"BGI_SEED", "5"}, {"BGI_SCRIPT", "a=b"}}));
+}
+
+}  // namespace
+}  // namespace platform
