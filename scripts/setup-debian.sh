@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the front ends need,
+# asking apt only for what is missing.
+set -euo pipefail
+
+packages=(
+  g++ cmake pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev libgif-dev libsdl2-dev libsdl2-gfx-dev libchafa-dev
+  xvfb xauth xdotool tmux
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if ! command -v apt-get >/dev/null; then
+  echo "setup: missing packages (${missing[*]}) and no apt-get; install them by hand" >&2
+  exit 1
+fi
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

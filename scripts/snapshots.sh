@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Regenerates the README's gallery: headless runs of the demo, with a fixed
+# seed, that stop at each picture and write it as an indexed PNG.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build >/dev/null
+cmake --build build -j"$(nproc)" >/dev/null
+out="$PWD/docs/images"
+mkdir -p "$out"
+
+shoot() {
+  (cd build && BGI_VIDEO=headless BGI_SEED=1 BGI_SCRIPT="$1" ./dromb-demo)
+}
+
+shoot "wait shot:$out/main-menu.png a wait shot:$out/tiny-intro.png x \
+b wait shot:$out/color-chart.png x c +1200 shot:$out/text-glow.png x \
+e +3000 shot:$out/sprite-movement.png wait f wait shot:$out/text-movement.png x \
+d wait shot:$out/fades-menu.png q wait q"
+shoot "d wait a +3000 shot:$out/color-fade.png b +3000 shot:$out/gray-fade.png \
+c wait shot:$out/wipe-fade.png d +3000 shot:$out/weird-wipe.png \
+e wait shot:$out/circle-fade.png x f wait shot:$out/bw-circle-fade.png x \
+g +3000 shot:$out/pixel-fade.png q wait q"
+shoot "q +100 shot:$out/the-end.png"
+echo "snapshots written to docs/images"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up, then builds and runs every test twice: in the normal build (warnings
+# are errors) and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup-debian.sh
+jobs=$(nproc)
+
+echo "== normal build"
+cmake -S . -B build -DDROMB_WERROR=ON >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build -j"$jobs" --output-on-failure
+
+echo "== sanitizer build"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDROMB_WERROR=ON -DDROMB_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-sanitize -j"$jobs" --output-on-failure
