@@ -1,10 +1,75 @@
-// Front-end selection: headless is the only front end built so far, so `auto` picks it.
+// Front-end selection. `auto` tries, in order, the front ends this machine may offer and keeps
+// the first that opens; headless always opens, so it comes last.
 #include "platform/display/display_factory.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "platform/display/headless.h"
 
 namespace platform {
+namespace {
 
-std::unique_ptr<Display> MakeDisplay(const Settings&) { return std::make_unique<HeadlessDisplay>(); }
+bool DesktopAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+// Opens the first candidate that can; the others are dropped unopened.
+class FirstThatOpens final : public Display {
+ public:
+  explicit FirstThatOpens(std::vector<std::unique_ptr<Display>> candidates) : candidates_(std::move(candidates)) {}
+
+  std::string_view Name() const override { return chosen_ ? chosen_->Name() : "auto"; }
+  bool Open(std::string& reason) override {
+    if (chosen_) return chosen_->Open(reason);
+    for (auto& candidate : candidates_) {
+      std::string ignored;
+      if (candidate->Open(ignored)) {
+        chosen_ = std::move(candidate);
+        candidates_.clear();
+        return true;
+      }
+    }
+    reason = "no front end could be opened";
+    return false;
+  }
+  void Close() override {
+    if (chosen_) chosen_->Close();
+  }
+  bool RealTime() const override { return chosen_ && chosen_->RealTime(); }
+  void Present(const Surface& screen, const Palette& palette) override { chosen_->Present(screen, palette); }
+  void Poll(InputSink& sink) override { chosen_->Poll(sink); }
+  void WaitUntil(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitUntil(sink, deadline); }
+
+ private:
+  std::vector<std::unique_ptr<Display>> candidates_;
+  std::unique_ptr<Display> chosen_;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
+  switch (settings.video) {
+    case VideoChoice::Headless:
+      return std::make_unique<HeadlessDisplay>();
+    case VideoChoice::Window:
+    case VideoChoice::Terminal:
+    case VideoChoice::Auto:
+      break;
+  }
+  std::vector<std::unique_ptr<Display>> candidates;
+  (void)DesktopAvailable;
+  (void)TerminalAvailable;
+  candidates.push_back(std::make_unique<HeadlessDisplay>());
+  return std::make_unique<FirstThatOpens>(std::move(candidates));
+}
 
 }  // namespace platform

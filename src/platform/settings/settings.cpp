@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <string_view>
 
 namespace platform {
@@ -17,10 +18,55 @@ namespace {
   throw SettingError(std::string(name) + ": expected " + std::string(expected) + ", got '" + std::string(value) + "'");
 }
 
-void ParseVideo(Settings& settings, std::string_view value) {
-  if (value == "auto") settings.video = VideoChoice::Auto;
-  else if (value == "headless") settings.video = VideoChoice::Headless;
-  else Reject("BGI_VIDEO", "auto or headless", value);
+template <typename Choice, std::size_t N>
+struct ChoiceTable {
+  std::string_view setting;
+  std::string_view expected;
+  std::array<std::pair<std::string_view, Choice>, N> names;
+
+  Choice Parse(std::string_view value) const {
+    for (const auto& [name, choice] : names) {
+      if (name == value) return choice;
+    }
+    Reject(setting, expected, value);
+  }
+};
+
+constexpr ChoiceTable<VideoChoice, 4> VideoChoices = {
+    "BGI_VIDEO", "auto, window, terminal or headless",
+    {{{"auto", VideoChoice::Auto}, {"window", VideoChoice::Window},
+      {"terminal", VideoChoice::Terminal}, {"headless", VideoChoice::Headless}}}};
+
+constexpr ChoiceTable<ScaleChoice, 3> ScaleChoices = {
+    "BGI_SCALE", "sharp, integer or nearest",
+    {{{"sharp", ScaleChoice::Sharp}, {"integer", ScaleChoice::Integer}, {"nearest", ScaleChoice::Nearest}}}};
+
+constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
+    "BGI_TERMINAL_MODE", "auto, kitty, sixel, iterm, symbols, halfblocks, 256 or 16",
+    {{{"auto", TerminalMode::Auto}, {"kitty", TerminalMode::Kitty}, {"sixel", TerminalMode::Sixel},
+      {"iterm", TerminalMode::Iterm}, {"symbols", TerminalMode::Symbols},
+      {"halfblocks", TerminalMode::HalfBlocks}, {"256", TerminalMode::Colors256},
+      {"16", TerminalMode::Colors16}}}};
+
+void ParseVideo(Settings& settings, std::string_view value) { settings.video = VideoChoices.Parse(value); }
+void ParseScale(Settings& settings, std::string_view value) { settings.scale = ScaleChoices.Parse(value); }
+void ParseTerminalMode(Settings& settings, std::string_view value) {
+  settings.terminalMode = TerminalModes.Parse(value);
+}
+
+void ParseFullscreen(Settings& settings, std::string_view value) {
+  if (value == "1") settings.fullscreen = true;
+  else if (value == "0") settings.fullscreen = false;
+  else Reject("BGI_FULLSCREEN", "0 or 1", value);
+}
+
+void ParseScreenshotDirectory(Settings& settings, std::string_view value) {
+  settings.screenshotDirectory = std::string(value);
+}
+
+void ParseRecord(Settings& settings, std::string_view value) {
+  if (!value.ends_with(".gif")) Reject("BGI_RECORD", "a file name ending in .gif", value);
+  settings.recordPath = std::string(value);
 }
 
 void ParseSeed(Settings& settings, std::string_view value) {
@@ -73,12 +119,17 @@ struct SettingParser {
   void (*parse)(Settings&, std::string_view);
 };
 
-constexpr std::array<SettingParser, 5> Parsers = {{
+constexpr std::array<SettingParser, 10> Parsers = {{
     {"BGI_VIDEO", ParseVideo},
     {"BGI_SEED", ParseSeed},
     {"BGI_SCRIPT", ParseScript},
     {"BGI_TRACE", ParseTrace},
     {"BGI_SPEED", ParseSpeed},
+    {"BGI_SCALE", ParseScale},
+    {"BGI_FULLSCREEN", ParseFullscreen},
+    {"BGI_TERMINAL_MODE", ParseTerminalMode},
+    {"BGI_SCREENSHOT_DIR", ParseScreenshotDirectory},
+    {"BGI_RECORD", ParseRecord},
 }};
 
 std::string KnownNames() {

@@ -9,7 +9,13 @@
 
 namespace platform {
 
-enum class VideoChoice { Auto, Headless };
+enum class VideoChoice { Auto, Headless, Window, Terminal };
+
+// How the window scales the 800x600 picture to its size.
+enum class ScaleChoice { Sharp, Integer, Nearest };
+
+// What the terminal front end draws with; Auto asks the terminal.
+enum class TerminalMode { Auto, Kitty, Sixel, Iterm, Symbols, HalfBlocks, Colors256, Colors16 };
 
 struct Settings {
   VideoChoice video = VideoChoice::Auto;
@@ -17,6 +23,11 @@ struct Settings {
   std::string script;                 // Script tokens, already read from the file for @FILE.
   std::string tracePath;              // Empty: no trace.
   double speed = 1.0;                 // Cost divisor of the virtual clock; 0 is `max`.
+  ScaleChoice scale = ScaleChoice::Sharp;
+  bool fullscreen = false;
+  TerminalMode terminalMode = TerminalMode::Auto;
+  std::string screenshotDirectory = ".";  // Where Ctrl+F5 writes its PNGs.
+  std::string recordPath;                 // Empty: no GIF recording.
 };
 
 // A malformed setting; what() is the one-line message, naming the setting.

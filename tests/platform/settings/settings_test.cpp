@@ -32,6 +32,22 @@ TEST(Settings, AcceptedValues) {
   EXPECT_EQ(settings.speed, 0.0);
 }
 
+TEST(Settings, FrontEndChoices) {
+  const Settings settings = ParseSettings({{"BGI_VIDEO", "terminal"},
+                                           {"BGI_SCALE", "integer"},
+                                           {"BGI_FULLSCREEN", "1"},
+                                           {"BGI_TERMINAL_MODE", "256"},
+                                           {"BGI_SCREENSHOT_DIR", "/tmp/shots"},
+                                           {"BGI_RECORD", "run.gif"}});
+  EXPECT_EQ(settings.video, VideoChoice::Terminal);
+  EXPECT_EQ(settings.scale, ScaleChoice::Integer);
+  EXPECT_TRUE(settings.fullscreen);
+  EXPECT_EQ(settings.terminalMode, TerminalMode::Colors256);
+  EXPECT_EQ(settings.screenshotDirectory, "/tmp/shots");
+  EXPECT_EQ(settings.recordPath, "run.gif");
+  EXPECT_EQ(ParseSettings({{"BGI_VIDEO", "window"}}).video, VideoChoice::Window);
+}
+
 TEST(Settings, SpeedNamesAndFactors) {
   struct Case {
     const char* value;
@@ -71,7 +87,11 @@ TEST_P(BadSettings, AreRejectedWithAMessageNamingThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BadSettings,
-    ::testing::Values(BadSetting{"BGI_VIDEO", "vga", "BGI_VIDEO: expected auto or headless, got 'vga'"},
+    ::testing::Values(BadSetting{"BGI_VIDEO", "vga", "BGI_VIDEO: expected auto, window, terminal or headless, got 'vga'"},
+                      BadSetting{"BGI_SCALE", "blurry", "BGI_SCALE: expected sharp, integer or nearest"},
+                      BadSetting{"BGI_FULLSCREEN", "yes", "BGI_FULLSCREEN: expected 0 or 1"},
+                      BadSetting{"BGI_TERMINAL_MODE", "ascii", "BGI_TERMINAL_MODE: expected auto, kitty"},
+                      BadSetting{"BGI_RECORD", "run.mp4", "BGI_RECORD: expected a file name ending in .gif"},
                       BadSetting{"BGI_SEED", "-1", "BGI_SEED: expected a whole number"},
                       BadSetting{"BGI_SEED", "12abc", "BGI_SEED: expected"},
                       BadSetting{"BGI_SEED", "18446744073709551616", "BGI_SEED: expected"},

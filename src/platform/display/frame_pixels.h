@@ -1,0 +1,20 @@
+// The present path: a frame of palette indices turned into the 32-bit pixels a front end shows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/raster/palette.h"
+#include "platform/raster/surface.h"
+
+namespace platform {
+
+// 0x00RRGGBB, the layout of SDL's XRGB8888 and of a little-endian BGRA byte buffer.
+constexpr std::uint32_t PackXrgb(Rgb c) {
+  return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+}
+
+// Writes ScreenWidth * ScreenHeight pixels, row by row, to `out`.
+void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out);
+
+}  // namespace platform
