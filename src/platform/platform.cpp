@@ -1,12 +1,19 @@
 // The platform core: the virtual timeline, key requests, graphics mode and every way out.
 #include "platform/platform.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
+#include "platform/clock/speed_ladder.h"
 #include "platform/display/display_factory.h"
 #include "platform/raster/palette.h"
 #include "platform/runtime_exit.h"
@@ -46,6 +53,27 @@ Trace OpenTrace(const std::string& path) {
 
 std::uint64_t TimeOfDaySeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// Claims the first free dromb-NNNN.png in a directory, created exclusively so that nothing is
+// ever overwritten.
+std::optional<std::string> ClaimScreenshotPath(const std::string& directory, std::string& error) {
+  for (int number = 1; number <= 9999; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "dromb-%04d.png", number);
+    const std::string path = (std::filesystem::path(directory) / name).string();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      close(fd);
+      return path;
+    }
+    if (errno != EEXIST) {
+      error = "cannot create '" + path + "': " + std::strerror(errno);
+      return std::nullopt;
+    }
+  }
+  error = "no free screenshot name left in '" + directory + "'";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -122,6 +150,7 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
   screen_.Fill(0);
   status_ = GraphStatus::Ok;
   Resync();
+  ShowSpeed();
   PresentFrame();
 }
 
@@ -197,6 +226,10 @@ void Platform::Pace() {
       nextPoll_ = now + PollPeriod;
     }
     if (quitRequested_) Exit(255);
+    if (paused_) {
+      WaitWhilePaused();
+      continue;
+    }
     if (dirty_ && now >= lastPresent_ + FramePeriod) PresentFrame();
     const WallClock::time_point due = WallTimeOf(clock_.Now());
     if (due <= now) {
@@ -217,6 +250,7 @@ void Platform::IdleUntilInput() {
   const WallClock::time_point wake = due == Forever ? WallClock::now() + IdleWake : WallTimeOf(due);
   display_->WaitUntil(*this, wake);
   if (quitRequested_) Exit(255);
+  if (paused_) WaitWhilePaused();
   const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(WallClock::now() - wallBase_);
   clock_.AdvanceTo(virtualBase_ + elapsed.count());
 }
@@ -309,6 +343,50 @@ void Platform::ScriptShot(const std::string& path) {
 void Platform::DeliverKey(Keystroke key) { keys_.Push(key); }
 void Platform::DeliverBreak() { keys_.RequestBreak(); }
 void Platform::DeliverQuit() { quitRequested_ = true; }
+
+void Platform::DeliverCommand(PlatformCommand command) {
+  switch (command) {
+    case PlatformCommand::Screenshot: TakeScreenshot(); break;
+    case PlatformCommand::SlowDown: ChangeSpeed(SlowerSpeed(costs_.Speed())); break;
+    case PlatformCommand::SpeedUp: ChangeSpeed(FasterSpeed(costs_.Speed())); break;
+    case PlatformCommand::TogglePause:
+      paused_ = !paused_;
+      if (paused_) display_->ShowStatus("paused (Alt+Pause resumes)");
+      else ShowSpeed();
+      break;
+  }
+}
+
+// The whole program stands still: nothing is drawn or read and virtual time does not move;
+// the wall clock is picked up afresh when it goes on.
+void Platform::WaitWhilePaused() {
+  if (dirty_) PresentFrame();
+  while (paused_ && !quitRequested_) display_->WaitUntil(*this, WallClock::now() + IdleWake);
+  if (quitRequested_) Exit(255);
+  Resync();
+}
+
+void Platform::ChangeSpeed(double factor) {
+  costs_.SetSpeed(factor);
+  Resync();
+  if (!paused_) ShowSpeed();
+}
+
+// A screenshot that cannot be written is reported and the program goes on: the user asked for a
+// picture, not for the demo to end.
+void Platform::TakeScreenshot() {
+  std::string error;
+  const std::optional<std::string> path = ClaimScreenshotPath(settings_.screenshotDirectory, error);
+  try {
+    if (!path) throw SnapshotError(error);
+    WriteIndexedPng(*path, screen_, DefaultPalette());
+    display_->ShowStatus("saved " + *path);
+  } catch (const SnapshotError& failure) {
+    errors_ << "dromb-demo: screenshot: " << failure.what() << std::endl;
+  }
+}
+
+void Platform::ShowSpeed() { display_->ShowStatus("speed " + SpeedName(costs_.Speed())); }
 
 // The active platform.
 

@@ -86,6 +86,7 @@ class Platform final : private ScriptTarget, private InputSink {
   void DeliverKey(Keystroke key) override;
   void DeliverBreak() override;
   void DeliverQuit() override;
+  void DeliverCommand(PlatformCommand command) override;
 
   void Checkpoint();
   void ScheduleCheckpoint();
@@ -93,6 +94,10 @@ class Platform final : private ScriptTarget, private InputSink {
   void PresentFrame();
   void IdleUntilInput();
   void Resync();
+  void WaitWhilePaused();
+  void ChangeSpeed(double factor);
+  void ShowSpeed();
+  void TakeScreenshot();
   WallClock::time_point WallTimeOf(VirtualNanos when) const;
   [[noreturn]] void Exit(int code);
   [[noreturn]] void ActOnBreak();
@@ -123,6 +128,7 @@ class Platform final : private ScriptTarget, private InputSink {
   int opsUntilCheckpoint_ = 0;
   bool dirty_ = true;
   bool quitRequested_ = false;
+  bool paused_ = false;
   WallClock::time_point wallBase_;
   VirtualNanos virtualBase_ = 0;
   WallClock::time_point lastPresent_;

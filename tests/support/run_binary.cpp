@@ -24,19 +24,19 @@ std::string ReadWhole(const std::filesystem::path& path) {
 
 }  // namespace
 
-BinaryRun RunDemo(const std::filesystem::path& directory, const std::map<std::string, std::string>& environment,
-                  int timeoutSeconds) {
-  const std::filesystem::path outPath = directory / ".stdout";
-  const std::filesystem::path errPath = directory / ".stderr";
+DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environment& environment)
+    : directory_(directory) {
   std::vector<std::string> envText;
   if (const char* path = std::getenv("PATH")) envText.push_back(std::string("PATH=") + path);
   for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
   std::vector<char*> envp;
   for (std::string& entry : envText) envp.push_back(entry.data());
   envp.push_back(nullptr);
+  const std::filesystem::path outPath = directory / ".stdout";
+  const std::filesystem::path errPath = directory / ".stderr";
 
-  const pid_t child = fork();
-  if (child == 0) {
+  pid_ = fork();
+  if (pid_ == 0) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
@@ -48,27 +48,45 @@ BinaryRun RunDemo(const std::filesystem::path& directory, const std::map<std::st
     execve(DROMB_DEMO_BINARY, argv, envp.data());
     _exit(127);
   }
+}
+
+DemoProcess::~DemoProcess() {
+  if (pid_ > 0) Wait(0);
+}
+
+void DemoProcess::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+BinaryRun DemoProcess::Wait(double timeoutSeconds) {
   BinaryRun run;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  if (pid_ <= 0) return run;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   int status = 0;
   for (;;) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) {
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
       run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       break;
     }
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  run.out = ReadWhole(outPath);
-  run.err = ReadWhole(errPath);
-  std::filesystem::remove(outPath);
-  std::filesystem::remove(errPath);
+  pid_ = -1;
+  run.out = ReadWhole(directory_ / ".stdout");
+  run.err = ReadWhole(directory_ / ".stderr");
+  std::filesystem::remove(directory_ / ".stdout");
+  std::filesystem::remove(directory_ / ".stderr");
   return run;
+}
+
+BinaryRun RunDemo(const std::filesystem::path& directory, const Environment& environment, int timeoutSeconds) {
+  DemoProcess process(directory, environment);
+  return process.Wait(timeoutSeconds);
 }
 
 }  // namespace testing_support

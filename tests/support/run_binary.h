@@ -1,6 +1,8 @@
 // Runs the real dromb-demo binary as a user would, with a chosen environment and directory.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,8 +15,28 @@ struct BinaryRun {
   std::string err;
 };
 
+using Environment = std::map<std::string, std::string>;
+
+// A running demo, for tests that talk to it while it runs. Standard output and error go to files
+// in its directory; the destructor kills it if it is still running.
+class DemoProcess {
+ public:
+  DemoProcess(const std::filesystem::path& directory, const Environment& environment);
+  ~DemoProcess();
+  DemoProcess(const DemoProcess&) = delete;
+  DemoProcess& operator=(const DemoProcess&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  void Signal(int signal);
+  // Waits for the exit; after the timeout it kills the process. Returns the run's outcome.
+  BinaryRun Wait(double timeoutSeconds);
+
+ private:
+  std::filesystem::path directory_;
+  pid_t pid_ = -1;
+};
+
 // Starts the demo in `directory` with exactly `environment` (plus PATH); waits up to `timeoutSeconds`.
-BinaryRun RunDemo(const std::filesystem::path& directory, const std::map<std::string, std::string>& environment,
-                  int timeoutSeconds = 60);
+BinaryRun RunDemo(const std::filesystem::path& directory, const Environment& environment, int timeoutSeconds = 60);
 
 }  // namespace testing_support

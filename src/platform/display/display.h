@@ -13,6 +13,14 @@ namespace platform {
 
 using WallClock = std::chrono::steady_clock;
 
+// Keys the platform keeps for itself, whatever the front end.
+enum class PlatformCommand {
+  Screenshot,   // Write the screen as an indexed PNG.
+  SlowDown,     // One step down the speed ladder.
+  SpeedUp,      // One step up.
+  TogglePause,  // Stop or restart the whole program, the virtual clock included.
+};
+
 // Where a front end delivers the input it has translated into PC terms.
 class InputSink {
  public:
@@ -20,6 +28,7 @@ class InputSink {
   virtual void DeliverKey(Keystroke key) = 0;  // A keystroke for the keyboard buffer.
   virtual void DeliverBreak() = 0;             // Ctrl-Break: acted on at the next key read.
   virtual void DeliverQuit() = 0;              // The window closed or a signal came: end now.
+  virtual void DeliverCommand(PlatformCommand command) = 0;
 };
 
 class Display {
@@ -34,6 +43,9 @@ class Display {
 
   // Real-time front ends hold virtual time to the wall clock; headless runs as fast as it can.
   virtual bool RealTime() const = 0;
+
+  // What the platform wants the user to see beside the picture ("speed 2x", "paused").
+  virtual void ShowStatus(std::string_view) {}
 
   virtual void Present(const Surface& screen, const Palette& palette) = 0;  // Show a finished frame.
   virtual void Poll(InputSink& sink) = 0;  // Deliver pending input without blocking.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/headless.h"
+#include "platform/display/window/window_display.h"
 
 namespace platform {
 namespace {
@@ -45,6 +46,9 @@ class FirstThatOpens final : public Display {
     if (chosen_) chosen_->Close();
   }
   bool RealTime() const override { return chosen_ && chosen_->RealTime(); }
+  void ShowStatus(std::string_view status) override {
+    if (chosen_) chosen_->ShowStatus(status);
+  }
   void Present(const Surface& screen, const Palette& palette) override { chosen_->Present(screen, palette); }
   void Poll(InputSink& sink) override { chosen_->Poll(sink); }
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitUntil(sink, deadline); }
@@ -61,12 +65,13 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
     case VideoChoice::Headless:
       return std::make_unique<HeadlessDisplay>();
     case VideoChoice::Window:
+      return MakeWindowDisplay(settings);
     case VideoChoice::Terminal:
     case VideoChoice::Auto:
       break;
   }
   std::vector<std::unique_ptr<Display>> candidates;
-  (void)DesktopAvailable;
+  if (DesktopAvailable()) candidates.push_back(MakeWindowDisplay(settings));
   (void)TerminalAvailable;
   candidates.push_back(std::make_unique<HeadlessDisplay>());
   return std::make_unique<FirstThatOpens>(std::move(candidates));

@@ -1,0 +1,59 @@
+#include "platform/display/window/picture_layout.h"
+
+#include <algorithm>
+
+#include "platform/raster/surface.h"
+
+namespace platform {
+namespace {
+
+constexpr int MaxUpscale = 8;  // Beyond this the intermediate texture grows past what GPUs take.
+
+// The largest 4:3 rectangle inside width x height.
+void Fit(int width, int height, int& outWidth, int& outHeight) {
+  if (static_cast<long>(width) * ScreenHeight > static_cast<long>(height) * ScreenWidth) {
+    outHeight = height;
+    outWidth = static_cast<int>(static_cast<long>(height) * ScreenWidth / ScreenHeight);
+  } else {
+    outWidth = width;
+    outHeight = static_cast<int>(static_cast<long>(width) * ScreenHeight / ScreenWidth);
+  }
+}
+
+}  // namespace
+
+PictureLayout LayOutPicture(int drawableWidth, int drawableHeight, ScaleChoice scale) {
+  PictureLayout layout;
+  const int wholeFactor = std::min(drawableWidth / ScreenWidth, drawableHeight / ScreenHeight);
+  if (scale == ScaleChoice::Integer && wholeFactor >= 1) {
+    layout.width = ScreenWidth * wholeFactor;
+    layout.height = ScreenHeight * wholeFactor;
+  } else {
+    Fit(drawableWidth, drawableHeight, layout.width, layout.height);
+  }
+  layout.x = (drawableWidth - layout.width) / 2;
+  layout.y = (drawableHeight - layout.height) / 2;
+
+  const bool exactMultiple = layout.width % ScreenWidth == 0 && layout.height == layout.width / 4 * 3;
+  if (scale == ScaleChoice::Sharp && !exactMultiple) {
+    const int needed = (layout.width + ScreenWidth - 1) / ScreenWidth;
+    layout.upscale = std::clamp(needed, 1, MaxUpscale);
+    layout.smooth = true;
+  }
+  return layout;
+}
+
+void InitialWindowSize(int desktopWidth, int desktopHeight, int& width, int& height) {
+  // "Comfortably": leave a tenth of the desktop for panels and window borders.
+  const int roomWidth = desktopWidth * 9 / 10;
+  const int roomHeight = desktopHeight * 9 / 10;
+  const int factor = std::min(roomWidth / ScreenWidth, roomHeight / ScreenHeight);
+  if (factor >= 1) {
+    width = ScreenWidth * factor;
+    height = ScreenHeight * factor;
+    return;
+  }
+  Fit(std::max(roomWidth, 320), std::max(roomHeight, 240), width, height);
+}
+
+}  // namespace platform

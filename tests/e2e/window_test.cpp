@@ -1,0 +1,148 @@
+// The window on a real X server, driven by real key events, checked by real screenshots.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/raster/palette.h"
+#include "support/png_reader.h"
+#include "support/run_binary.h"
+#include "support/test_platform.h"
+#include "support/x_server.h"
+
+namespace {
+
+using testing_support::BinaryRun;
+using testing_support::DemoProcess;
+using testing_support::IndexedImage;
+using testing_support::WindowArea;
+using testing_support::XServer;
+
+class WindowDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = testing_support::MakeTempDirectory();
+    std::filesystem::copy_file(DROMB_DRIVER_FILE, directory_ / "SVGA256.BGI");
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  // Starts a server of the given size and the demo on it, as a user would: no settings at all.
+  bool Start(int width, int height) {
+    std::string why;
+    server_ = XServer::Start(width, height, why);
+    if (!server_) {
+      skipReason_ = why;
+      return false;
+    }
+    demo_ = std::make_unique<DemoProcess>(directory_, testing_support::Environment{{"DISPLAY", server_->Name()}});
+    window_ = server_->FindWindow("^dromb-demo", 20).value_or(0);
+    return window_ != 0;
+  }
+
+  IndexedImage HeadlessSnapshot(const std::string& keys) {
+    const BinaryRun run = testing_support::RunDemo(
+        directory_, {{"BGI_VIDEO", "headless"}, {"BGI_SCRIPT", keys + " wait shot:expected.png x q"}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return testing_support::ReadIndexedPng(directory_ / "expected.png");
+  }
+
+  // Waits until every window pixel is the snapshot's colour, scaled by a whole factor.
+  ::testing::AssertionResult ShowsSnapshot(const IndexedImage& expected, int factor) {
+    const WindowArea area = server_->Area(window_);
+    if (area.width != 800 * factor || area.height != 600 * factor) {
+      return ::testing::AssertionFailure() << "window is " << area.width << "x" << area.height;
+    }
+    const platform::Palette& palette = platform::DefaultPalette();
+    std::size_t mismatches = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::vector<platform::Rgb> shown = server_->Capture(area);
+      mismatches = 0;
+      for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+          const platform::Rgb want = palette[expected.At(x / factor, y / factor)];
+          if (shown[static_cast<std::size_t>(y) * area.width + x] != want) ++mismatches;
+        }
+      }
+      if (mismatches == 0) return ::testing::AssertionSuccess();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return ::testing::AssertionFailure() << mismatches << " pixels differ from the snapshot";
+  }
+
+  std::filesystem::path directory_;
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<DemoProcess> demo_;
+  unsigned long window_ = 0;
+  std::string skipReason_;
+};
+
+#define START_OR_SKIP(width, height)                            \
+  do {                                                          \
+    if (!Start(width, height)) {                                \
+      if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;    \
+      FAIL() << "the demo's window did not appear";             \
+    }                                                           \
+  } while (0)
+
+TEST_F(WindowDemo, ShowsTheChartPixelForPixelAndQuitsWithCode0) {
+  const IndexedImage chart = HeadlessSnapshot("b");
+  START_OR_SKIP(1024, 768);
+  for (int attempt = 0; attempt < 50 && server_->Title(window_) != "dromb-demo - speed normal"; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(server_->Title(window_), "dromb-demo - speed normal");
+  ASSERT_TRUE(server_->Type(window_, "b"));
+  EXPECT_TRUE(ShowsSnapshot(chart, 1));
+  ASSERT_TRUE(server_->Type(window_, "x q"));
+  const BinaryRun run = demo_->Wait(20);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(WindowDemo, OpensAtTwiceTheSizeWithSquareBlocksOnALargeDesktop) {
+  const IndexedImage menu = HeadlessSnapshot("<F1>");  // F1 chooses nothing: the menu again.
+  START_OR_SKIP(1920, 1440);
+  EXPECT_TRUE(ShowsSnapshot(menu, 2));
+}
+
+TEST_F(WindowDemo, CtrlBreakEndsWithCode255) {
+  START_OR_SKIP(1024, 768);
+  ASSERT_TRUE(server_->Type(window_, "ctrl+Pause"));
+  const BinaryRun run = demo_->Wait(20);
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.out, "^C\n");
+}
+
+TEST_F(WindowDemo, ClosingTheWindowInsideAnEffectEndsWithCode255) {
+  START_OR_SKIP(1024, 768);
+  ASSERT_TRUE(server_->Type(window_, "e"));  // The sprites read no key.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  server_->RequestClose(window_);
+  const BinaryRun run = demo_->Wait(20);
+  EXPECT_EQ(run.exitCode, 255);
+}
+
+TEST_F(WindowDemo, SigtermInsideAnEffectEndsWithCode255) {
+  START_OR_SKIP(1024, 768);
+  ASSERT_TRUE(server_->Type(window_, "e"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  demo_->Signal(SIGTERM);
+  const BinaryRun run = demo_->Wait(20);
+  EXPECT_EQ(run.exitCode, 255);
+}
+
+TEST_F(WindowDemo, WindowChosenWithoutADisplayFailsAsGraphicsDoes) {
+  for (const testing_support::Environment& environment :
+       {testing_support::Environment{{"BGI_VIDEO", "window"}, {"DISPLAY", ":9999"}},
+        testing_support::Environment{{"BGI_VIDEO", "window"}}}) {
+    const BinaryRun run = testing_support::RunDemo(directory_, environment, 20);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
+    EXPECT_TRUE(run.err.starts_with("dromb-demo: cannot open a window: ")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+}
+
+}  // namespace

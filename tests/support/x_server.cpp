@@ -1,0 +1,145 @@
+#include "support/x_server.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace testing_support {
+namespace {
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<XServer> XServer::Start(int width, int height, std::string& why) {
+  for (const char* program : {"Xvfb", "xdotool"}) {
+    if (!OnPath(program)) {
+      why = std::string(program) + " is not installed";
+      return nullptr;
+    }
+  }
+  int ends[2];
+  if (pipe(ends) != 0) {
+    why = "pipe failed";
+    return nullptr;
+  }
+  std::unique_ptr<XServer> server(new XServer());
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  server->pid_ = fork();
+  if (server->pid_ == 0) {
+    close(ends[0]);
+    const std::string fd = std::to_string(ends[1]);
+    std::freopen("/dev/null", "w", stderr);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  std::string number;
+  char c;
+  while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ends[0]);
+  if (number.empty()) {
+    why = "Xvfb did not start";
+    return nullptr;
+  }
+  server->name_ = ":" + number;
+  server->display_ = XOpenDisplay(server->name_.c_str());
+  if (!server->display_) {
+    why = "cannot connect to Xvfb at " + server->name_;
+    return nullptr;
+  }
+  return server;
+}
+
+XServer::~XServer() {
+  if (display_) XCloseDisplay(display_);
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::string XServer::Run(const std::string& xdotoolArguments) {
+  const std::string command = "DISPLAY=" + name_ + " xdotool " + xdotoolArguments + " 2>/dev/null";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+  }
+  return output;
+}
+
+std::optional<unsigned long> XServer::FindWindow(const std::string& titlePattern, double timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string found = Run("search --onlyvisible --name '" + titlePattern + "'");
+    if (!found.empty()) return std::stoul(found);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+std::string XServer::Title(unsigned long window) {
+  std::string title = Run("getwindowname " + std::to_string(window));
+  while (!title.empty() && title.back() == '\n') title.pop_back();
+  return title;
+}
+
+WindowArea XServer::Area(unsigned long window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+std::vector<platform::Rgb> XServer::Capture(const WindowArea& area) {
+  std::vector<platform::Rgb> pixels;
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
+                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  pixels.reserve(static_cast<std::size_t>(area.width) * area.height);
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      const unsigned long value = XGetPixel(image, x, y);
+      pixels.push_back({static_cast<std::uint8_t>((value >> 16) & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
+                        static_cast<std::uint8_t>(value & 0xFF)});
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+bool XServer::Type(unsigned long window, const std::string& keys) {
+  const std::string id = std::to_string(window);
+  Run("windowfocus --sync " + id);
+  const std::string command = "DISPLAY=" + name_ + " xdotool key --delay 30 " + keys + " 2>/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+void XServer::RequestClose(unsigned long window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
+}  // namespace testing_support

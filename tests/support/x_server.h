@@ -1,0 +1,49 @@
+// A private X server (Xvfb) for tests of the window: real key events through xdotool, real
+// screenshots through Xlib.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/raster/palette.h"
+
+typedef struct _XDisplay Display;
+
+namespace testing_support {
+
+struct WindowArea {
+  int x = 0, y = 0, width = 0, height = 0;  // On the root window.
+};
+
+class XServer {
+ public:
+  // Null, with the reason, when Xvfb or xdotool is missing or the server does not start.
+  static std::unique_ptr<XServer> Start(int width, int height, std::string& why);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  const std::string& Name() const { return name_; }  // For DISPLAY.
+
+  std::optional<unsigned long> FindWindow(const std::string& titlePattern, double timeoutSeconds);
+  std::string Title(unsigned long window);
+  WindowArea Area(unsigned long window);
+  std::vector<platform::Rgb> Capture(const WindowArea& area);  // Row by row.
+  // Focuses the window and types keys as xdotool names them ("b", "ctrl+Pause").
+  bool Type(unsigned long window, const std::string& keys);
+  void RequestClose(unsigned long window);  // As a window manager's close button does.
+
+ private:
+  XServer() = default;
+  std::string Run(const std::string& xdotoolArguments);  // xdotool's output.
+
+  pid_t pid_ = -1;
+  std::string name_;
+  ::Display* display_ = nullptr;
+};
+
+}  // namespace testing_support
