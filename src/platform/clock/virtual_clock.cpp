@@ -11,19 +11,22 @@ struct OperationCost {
   VirtualNanos perPixel;
 };
 
-// Indexed by Operation.
+// Indexed by Operation. Calibrated so that the demo plays as it did on a mid-1990s PC with a
+// banked SVGA card: every pixel written through the graphics services costs about 1.7 us, a
+// circle's pixel more (its octants are computed for the aspect), a text call a lot up front
+// (the glyphs are fetched and laid out), and a random number a few microseconds.
 constexpr std::array<OperationCost, OperationCount> Costs = {{
-    {2'000, 20},     // Clear
-    {1'000, 0},      // SetState
-    {20'000, 200},   // Text
-    {10'000, 200},   // Line
-    {20'000, 200},   // Rectangle
-    {50'000, 200},   // Circle
-    {2'000, 0},      // PutPixel
-    {2'000, 0},      // GetPixel
-    {20'000, 200},   // PutImage
-    {500, 0},        // KeyCheck
-    {500, 0},        // Random
+    {20'000, 50},      // Clear: the whole screen is about 24 ms.
+    {2'000, 0},        // SetState
+    {250'000, 12'000},  // Text
+    {50'000, 1'700},   // Line
+    {50'000, 1'700},   // Rectangle
+    {100'000, 4'000},  // Circle
+    {10'000, 0},       // PutPixel
+    {10'000, 0},       // GetPixel
+    {100'000, 1'730},  // PutImage
+    {2'000, 0},        // KeyCheck
+    {3'000, 0},        // Random
 }};
 
 }  // namespace

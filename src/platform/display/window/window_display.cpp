@@ -2,8 +2,12 @@
 #include "platform/display/window/window_display.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <thread>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -18,8 +22,43 @@ namespace platform {
 namespace {
 
 constexpr std::string_view ProgramName = "dromb-demo";
-// The longest sleep in one event wait, so that a quit signal is seen promptly.
-constexpr auto SignalCheckPeriod = std::chrono::milliseconds(20);
+// Turns a quit signal into a window-system quit event, so that the event wait can sleep until its
+// deadline and still wake at once for a signal.
+class SignalWatcher {
+ public:
+  SignalWatcher() {
+    if (pipe(stop_) != 0) return;
+    thread_ = std::thread([this] { Watch(); });
+  }
+  ~SignalWatcher() {
+    if (!thread_.joinable()) return;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(stop_[1], &byte, 1);
+    thread_.join();
+    close(stop_[0]);
+    close(stop_[1]);
+  }
+  SignalWatcher(const SignalWatcher&) = delete;
+  SignalWatcher& operator=(const SignalWatcher&) = delete;
+
+ private:
+  void Watch() {
+    pollfd descriptors[2] = {{QuitSignals::WakeDescriptor(), POLLIN, 0}, {stop_[0], POLLIN, 0}};
+    for (;;) {
+      if (poll(descriptors, 2, -1) < 0 && errno != EINTR) return;
+      if (descriptors[1].revents) return;
+      if (QuitSignals::Pending()) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return;
+      }
+    }
+  }
+
+  int stop_[2] = {-1, -1};
+  std::thread thread_;
+};
 
 // Without a desktop SDL would fall back to drivers that show nothing; say so instead. A user's
 // own SDL_VIDEODRIVER is left alone.
@@ -75,6 +114,7 @@ class WindowDisplay final : public Display {
   int upscaledFactor_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::optional<QuitSignals> signals_;
+  std::optional<SignalWatcher> signalWatcher_;
   bool textSuppressed_ = false;  // The last key press was taken whole; drop the text it makes.
 };
 
@@ -122,12 +162,14 @@ bool WindowDisplay::Open(std::string& reason) {
   pixels_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
 
   signals_.emplace();
+  signalWatcher_.emplace();
   SDL_StartTextInput();
   Redraw();
   return true;
 }
 
 void WindowDisplay::Close() {
+  signalWatcher_.reset();
   signals_.reset();
   if (upscaled_) SDL_DestroyTexture(upscaled_);
   if (frame_) SDL_DestroyTexture(frame_);
@@ -257,8 +299,7 @@ void WindowDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
       Poll(sink);
       return;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::min<WallClock::duration>(
-        deadline - now, SignalCheckPeriod));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) {
       bool delivered = Handle(event, sink);
