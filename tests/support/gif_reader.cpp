@@ -68,7 +68,8 @@ AnimatedGif ReadAnimatedGif(const std::filesystem::path& path) {
       frame.transparent = control.TransparentColor;
       frame.disposal = control.DisposalMode;
     }
-    if (desc.Left < 0 || desc.Top < 0 || desc.Left + desc.Width > gif->SWidth || desc.Top + desc.Height > gif->SHeight) {
+    if (desc.Left < 0 || desc.Top < 0 || desc.Left + desc.Width > gif->SWidth ||
+        desc.Top + desc.Height > gif->SHeight) {
       DGifCloseFile(gif, &error);
       throw std::runtime_error(path.string() + ": an image lies outside the screen");
     }

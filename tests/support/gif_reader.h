@@ -14,8 +14,8 @@ namespace testing_support {
 struct GifFrame {
   platform::ScreenBox box;  // Where the frame's image lies on the screen.
   int delayCentis = 0;
-  int transparent = -1;      // -1 when the frame has no transparent index.
-  int disposal = -1;         // The graphics control block's disposal mode.
+  int transparent = -1;              // -1 when the frame has no transparent index.
+  int disposal = -1;                 // The graphics control block's disposal mode.
   std::vector<std::uint8_t> canvas;  // The whole screen once this frame is drawn, row-major.
 };
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/raster/palette.h"
 
@@ -22,13 +23,6 @@ std::int64_t ToCentis(VirtualNanos elapsed) { return (elapsed + NanosPerCenti / 
 const char* GifReason(int code) {  // giflib has no text for codes it does not know.
   const char* text = GifErrorString(code);
   return text ? text : "unknown giflib error";
-}
-
-int WriteToSink(GifFileType* gif, const GifByteType* bytes, int length) {
-  auto* sink = static_cast<GifRecorder::Sink*>(gif->UserData);
-  const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(length), sink->file);
-  if (written != static_cast<std::size_t>(length) && sink->error == 0) sink->error = errno != 0 ? errno : EIO;
-  return static_cast<int>(written);
 }
 
 // An index that no changed pixel in the box takes, to mark the unchanged ones; -1 if every index is
@@ -55,6 +49,13 @@ int UnusedIndex(const Surface& before, const Surface& after, const ScreenBox& bo
 }
 
 }  // namespace
+
+int GifRecorder::WriteToSink(GifFileType* gif, const GifByteType* bytes, int length) {
+  auto* sink = static_cast<Sink*>(gif->UserData);
+  const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(length), sink->file);
+  if (written != static_cast<std::size_t>(length) && sink->error == 0) sink->error = errno != 0 ? errno : EIO;
+  return static_cast<int>(written);
+}
 
 GifRecorder::GifRecorder(std::filesystem::path path) : path_(std::move(path)) {}
 
@@ -179,8 +180,10 @@ bool GifRecorder::WriteImage(const ScreenBox& box, int transparent, int delayCen
 }
 
 bool GifRecorder::WriteControl(int delayCentis, int transparent) {
-  const GraphicsControlBlock control = {
-      .DisposalMode = DISPOSE_DO_NOT, .UserInputFlag = false, .DelayTime = delayCentis, .TransparentColor = transparent};
+  const GraphicsControlBlock control = {.DisposalMode = DISPOSE_DO_NOT,
+                                        .UserInputFlag = false,
+                                        .DelayTime = delayCentis,
+                                        .TransparentColor = transparent};
   GifByteType bytes[4];
   EGifGCBToExtension(&control, bytes);
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof bytes, bytes) == GIF_ERROR) {

@@ -21,7 +21,7 @@ namespace platform {
 // the end) fixes how long it stayed, so only the last written screen and the pending one are kept.
 class GifRecorder {
  public:
-  static constexpr int MinimumDelayCentis = 2;   // Players stretch shorter delays to 10 cs.
+  static constexpr int MinimumDelayCentis = 2;      // Players stretch shorter delays to 10 cs.
   static constexpr int MaximumDelayCentis = 65535;  // The delay field has 16 bits.
 
   // Creates the file and writes the header; nullptr and a one-line reason if it cannot.
@@ -38,14 +38,15 @@ class GifRecorder {
   // Writes the last frame, shown until `end`, and closes the file; false and a one-line reason on any error.
   [[nodiscard]] bool Finish(VirtualNanos end, std::string& error);
 
-  // What the file writes go through; public so the C callback can reach it.
-  struct Sink {
+ private:
+  struct Sink {  // Where giflib's output goes, and how the first failed write failed.
     std::FILE* file = nullptr;
     int error = 0;  // errno of the first failed write.
   };
 
- private:
   explicit GifRecorder(std::filesystem::path path);
+
+  static int WriteToSink(GifFileType* gif, const unsigned char* bytes, int length);  // giflib's output function.
 
   bool WriteHeader();
   void WritePending(std::int64_t delayCentis);
@@ -59,12 +60,12 @@ class GifRecorder {
   GifFileType* gif_ = nullptr;
   std::string error_;  // The first failure; once set, nothing more is written.
 
-  Surface written_;  // What a player's canvas holds after every frame written so far.
-  Surface pending_;  // The latest frame, not written until its duration is known.
+  Surface written_;       // What a player's canvas holds after every frame written so far.
+  Surface pending_;       // The latest frame, not written until its duration is known.
   bool seenAny_ = false;  // Has a first frame come?
   bool wroteAny_ = false;
-  VirtualNanos start_ = 0;   // Virtual time of the first frame: the animation's zero.
-  VirtualNanos latest_ = 0;  // Virtual time of the latest frame, so time never runs backwards.
+  VirtualNanos start_ = 0;          // Virtual time of the first frame: the animation's zero.
+  VirtualNanos latest_ = 0;         // Virtual time of the latest frame, so time never runs backwards.
   std::int64_t writtenCentis_ = 0;  // Sum of the delays written.
   std::vector<std::uint8_t> line_;  // One row of the image being written.
 };

@@ -28,15 +28,15 @@ TEST_P(ChangedAreas, AreTheTightBox) {
   EXPECT_EQ(ChangedArea(before, after), GetParam().box);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChangedAreas,
-    ::testing::Values(ChangeCase{"nothing", {}, {0, 0, 0, 0}},
-                      ChangeCase{"top left pixel", {{0, 0}}, {0, 0, 1, 1}},
-                      ChangeCase{"bottom right pixel", {{799, 599}}, {799, 599, 1, 1}},
-                      ChangeCase{"two corners span the screen", {{0, 599}, {799, 0}}, WholeScreen},
-                      ChangeCase{"left and right ends come from different rows", {{30, 25}, {10, 20}, {22, 23}},
-                                 {10, 20, 21, 6}},
-                      ChangeCase{"a column", {{400, 100}, {400, 300}}, {400, 100, 1, 201}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedAreas,
+                         ::testing::Values(ChangeCase{"nothing", {}, {0, 0, 0, 0}},
+                                           ChangeCase{"top left pixel", {{0, 0}}, {0, 0, 1, 1}},
+                                           ChangeCase{"bottom right pixel", {{799, 599}}, {799, 599, 1, 1}},
+                                           ChangeCase{"two corners span the screen", {{0, 599}, {799, 0}}, WholeScreen},
+                                           ChangeCase{"left and right ends come from different rows",
+                                                      {{30, 25}, {10, 20}, {22, 23}},
+                                                      {10, 20, 21, 6}},
+                                           ChangeCase{"a column", {{400, 100}, {400, 300}}, {400, 100, 1, 201}}));
 
 }  // namespace
 }  // namespace platform

@@ -76,12 +76,14 @@ TEST_F(GifRecorderTest, PlaysBackTheFramesWithTheirVirtualTimesAndOnlyTheirChang
   const Surface first = Pattern();
   Surface square = first;  // Index 255 in the change: the transparent index must be another.
   FillBox(square, {100, 100, 40, 40}, 255);
-  Surface moved = first;   // The square moved by (8, 4): most of it stays, so unchanged pixels go transparent.
+  Surface moved = first;  // The square moved by (8, 4): most of it stays, so unchanged pixels go transparent.
   FillBox(moved, {108, 104, 40, 40}, 255);
   Surface allColors = moved;  // Every index among the changed pixels: no index is free for transparency.
-  for (int i = 0; i < 32 * 16; ++i) allColors.Set(700 + i % 32, 500 + i / 32, static_cast<std::uint8_t>(i % 256 + (i / 256) * 128));
+  for (int i = 0; i < 32 * 16; ++i)
+    allColors.Set(700 + i % 32, 500 + i / 32, static_cast<std::uint8_t>(i % 256 + (i / 256) * 128));
 
-  const AnimatedGif gif = Record({{&first, 0}, {&square, 20 * Ms}, {&moved, 45 * Ms}, {&allColors, 1000 * Ms}}, 1500 * Ms);
+  const AnimatedGif gif =
+      Record({{&first, 0}, {&square, 20 * Ms}, {&moved, 45 * Ms}, {&allColors, 1000 * Ms}}, 1500 * Ms);
 
   EXPECT_EQ(gif.signature, "GIF89a");
   EXPECT_EQ(gif.width, ScreenWidth);
@@ -146,8 +148,8 @@ TEST_F(GifRecorderTest, AFrameLongerThanTheDelayFieldIsSplitAndKeepsItsTime) {
   const Surface first = Pattern();
   Surface second = first;
   FillBox(second, {300, 300, 10, 10}, 7);
-  const VirtualNanos long_ = 700'000 * Ms;  // 70000 cs, more than 65535.
-  const AnimatedGif gif = Record({{&first, 0}, {&second, long_}}, long_ + 1000 * Ms);
+  const VirtualNanos longWait = 700'000 * Ms;  // 70000 cs, more than 65535.
+  const AnimatedGif gif = Record({{&first, 0}, {&second, longWait}}, longWait + 1000 * Ms);
   ASSERT_EQ(gif.frames.size(), 3u);
   EXPECT_EQ(gif.frames[0].delayCentis, 35000);
   EXPECT_EQ(gif.frames[1].delayCentis, 35000);
