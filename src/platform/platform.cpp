@@ -1,9 +1,6 @@
 // The platform core: the virtual timeline, key requests, graphics mode and every way out.
 #include "platform/platform.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +16,7 @@
 #include "platform/runtime_exit.h"
 #include "platform/script/script.h"
 #include "platform/snapshot/png_file.h"
+#include "platform/snapshot/screenshot_name.h"
 
 namespace platform {
 namespace {
@@ -55,27 +53,6 @@ std::uint64_t TimeOfDaySeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-// Claims the first free dromb-NNNN.png in a directory, created exclusively so that nothing is
-// ever overwritten.
-std::optional<std::string> ClaimScreenshotPath(const std::string& directory, std::string& error) {
-  for (int number = 1; number <= 9999; ++number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "dromb-%04d.png", number);
-    const std::string path = (std::filesystem::path(directory) / name).string();
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      close(fd);
-      return path;
-    }
-    if (errno != EEXIST) {
-      error = "cannot create '" + path + "': " + std::strerror(errno);
-      return std::nullopt;
-    }
-  }
-  error = "no free screenshot name left in '" + directory + "'";
-  return std::nullopt;
-}
-
 }  // namespace
 
 Platform::Platform(PlatformOptions options)
@@ -88,12 +65,18 @@ Platform::Platform(PlatformOptions options)
       script_(ParseScript(settings_.script)) {
   costs_.SetSpeed(settings_.speed);
   generator_.Seed(settings_.seed.value_or(TimeOfDaySeed()));
+  if (!settings_.recordPath.empty()) {
+    std::string error;
+    recorder_ = GifRecorder::Open(settings_.recordPath, error);
+    if (!recorder_) throw SettingError("BGI_RECORD: " + error);
+  }
   ScheduleCheckpoint();
 }
 
 Platform::~Platform() { Shutdown(); }
 
 void Platform::Shutdown() {
+  FinishRecording();
   if (displayOpen_) {
     displayOpen_ = false;
     display_->Close();
@@ -183,6 +166,7 @@ void Platform::Spend(Operation op, int pixels) {
 }
 
 void Platform::Checkpoint() {
+  RecordFrameIfDue();
   script_.RunDue(clock_.Now(), *this);
   if (quitRequested_) Exit(255);
   if (display_->RealTime() && displayOpen_) Pace();
@@ -191,7 +175,8 @@ void Platform::Checkpoint() {
 
 void Platform::ScheduleCheckpoint() {
   nextCheckpoint_ = script_.NextDue(clock_.Now());
-  if (display_->RealTime()) {
+  if (recorder_) nextCheckpoint_ = std::min(nextCheckpoint_, std::max(nextRecordAt_, clock_.Now() + 1));
+  if (display_->RealTime() || recorder_) {
     nextCheckpoint_ = std::min(nextCheckpoint_, clock_.Now() + CheckpointInterval);
     opsUntilCheckpoint_ = OperationsPerCheckpoint;
   } else {
@@ -376,14 +361,40 @@ void Platform::ChangeSpeed(double factor) {
 // picture, not for the demo to end.
 void Platform::TakeScreenshot() {
   std::string error;
-  const std::optional<std::string> path = ClaimScreenshotPath(settings_.screenshotDirectory, error);
-  try {
-    if (!path) throw SnapshotError(error);
-    WriteIndexedPng(*path, screen_, DefaultPalette());
-    display_->ShowStatus("saved " + *path);
-  } catch (const SnapshotError& failure) {
-    errors_ << "dromb-demo: screenshot: " << failure.what() << std::endl;
+  const std::optional<std::filesystem::path> path = ReserveScreenshotPath(settings_.screenshotDirectory, error);
+  if (!path) {
+    errors_ << "dromb-demo: " << error << std::endl;
+    return;
   }
+  try {
+    WriteIndexedPng(path->string(), screen_, DefaultPalette());
+    display_->ShowStatus("speed " + SpeedName(costs_.Speed()) + ", saved " + path->filename().string());
+  } catch (const SnapshotError& failure) {
+    std::filesystem::remove(*path);
+    errors_ << "dromb-demo: " << failure.what() << std::endl;
+  }
+}
+
+// The recording samples the screen on the virtual clock, one frame per display period at most,
+// so that every front end, headless included, records the same run the same way.
+void Platform::RecordFrameIfDue() {
+  if (!recorder_ || clock_.Now() < nextRecordAt_) return;
+  if (recordDirty_ && graphicsOpen_) {
+    recorder_->AddFrame(screen_, clock_.Now());
+    recordDirty_ = false;
+  }
+  nextRecordAt_ = clock_.Now() + std::chrono::duration_cast<std::chrono::nanoseconds>(FramePeriod).count();
+}
+
+void Platform::FinishRecording() {
+  if (!recorder_) return;
+  if (recordDirty_ && graphicsOpen_) recorder_->AddFrame(screen_, clock_.Now());
+  std::string error;
+  if (!recorder_->Finish(clock_.Now(), error)) {
+    errors_ << "dromb-demo: BGI_RECORD: " << error << std::endl;
+    recordingFailed_ = true;
+  }
+  recorder_.reset();
 }
 
 void Platform::ShowSpeed() { display_->ShowStatus("speed " + SpeedName(costs_.Speed())); }

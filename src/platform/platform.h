@@ -19,6 +19,7 @@
 #include "platform/raster/surface.h"
 #include "platform/script/script_player.h"
 #include "platform/settings/settings.h"
+#include "platform/snapshot/gif_recorder.h"
 #include "platform/trace/trace.h"
 
 namespace platform {
@@ -64,7 +65,7 @@ class Platform final : private ScriptTarget, private InputSink {
 
   // Charges an operation's virtual time and lets due script actions, input and pacing happen.
   void Spend(Operation op, int pixels);
-  void MarkDrawn() { dirty_ = true; }  // The screen changed since the last frame shown.
+  void MarkDrawn() { dirty_ = recordDirty_ = true; }  // The screen changed since the last frame shown.
 
   // Console services.
   std::uint8_t ReadKey();
@@ -76,8 +77,10 @@ class Platform final : private ScriptTarget, private InputSink {
   void Randomize();
   [[noreturn]] void Halt(int code);
 
-  // Restores the display and flushes the trace; every way out calls it, twice is harmless.
+  // Restores the display, finishes the recording and flushes the trace; every way out calls it,
+  // twice is harmless.
   void Shutdown();
+  bool RecordingFailed() const { return recordingFailed_; }  // Known once Shutdown has run.
 
  private:
   void ScriptKey(Keystroke key) override;
@@ -98,6 +101,8 @@ class Platform final : private ScriptTarget, private InputSink {
   void ChangeSpeed(double factor);
   void ShowSpeed();
   void TakeScreenshot();
+  void RecordFrameIfDue();
+  void FinishRecording();
   WallClock::time_point WallTimeOf(VirtualNanos when) const;
   [[noreturn]] void Exit(int code);
   [[noreturn]] void ActOnBreak();
@@ -129,6 +134,11 @@ class Platform final : private ScriptTarget, private InputSink {
   bool dirty_ = true;
   bool quitRequested_ = false;
   bool paused_ = false;
+
+  std::unique_ptr<GifRecorder> recorder_;
+  bool recordDirty_ = true;  // The screen changed since the last recorded frame.
+  VirtualNanos nextRecordAt_ = 0;
+  bool recordingFailed_ = false;
   WallClock::time_point wallBase_;
   VirtualNanos virtualBase_ = 0;
   WallClock::time_point lastPresent_;

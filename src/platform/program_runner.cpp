@@ -35,6 +35,7 @@ int RunProgram(ProgramEntryPoint entry, PlatformOptions options) {
     code = exit.code;
   }
   platform->Shutdown();
+  if (code == 0 && platform->RecordingFailed()) code = 2;  // A lost recording is not a success.
   return code;
 }
 

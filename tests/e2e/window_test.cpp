@@ -107,6 +107,32 @@ TEST_F(WindowDemo, OpensAtTwiceTheSizeWithSquareBlocksOnALargeDesktop) {
   EXPECT_TRUE(ShowsSnapshot(menu, 2));
 }
 
+// Waits up to two seconds for the window's title to become `title`.
+bool TitleBecomes(XServer& server, unsigned long window, const std::string& title) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (server.Title(window) == title) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST_F(WindowDemo, PlatformKeysTakeAScreenshotAndChangeTheSpeed) {
+  const IndexedImage menu = HeadlessSnapshot("<F1>");
+  START_OR_SKIP(1024, 768);
+  ASSERT_TRUE(server_->Type(window_, "ctrl+F5"));
+  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed normal, saved dromb-0001.png"));
+  EXPECT_EQ(testing_support::ReadIndexedPng(directory_ / "dromb-0001.png").pixels, menu.pixels);
+  ASSERT_TRUE(server_->Type(window_, "ctrl+F12 ctrl+F12"));
+  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 4x"));
+  ASSERT_TRUE(server_->Type(window_, "ctrl+F11"));
+  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 2x"));
+  ASSERT_TRUE(server_->Type(window_, "alt+Pause"));
+  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - paused (Alt+Pause resumes)"));
+  ASSERT_TRUE(server_->Type(window_, "alt+Pause q"));
+  const BinaryRun run = demo_->Wait(20);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(WindowDemo, CtrlBreakEndsWithCode255) {
   START_OR_SKIP(1024, 768);
   ASSERT_TRUE(server_->Type(window_, "ctrl+Pause"));
