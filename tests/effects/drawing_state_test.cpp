@@ -32,6 +32,7 @@ struct LeftBehind {
   int charSize;  // Unchanged: the size the effect found.
   HorizontalJustify horizontal = HorizontalJustify::Center;
   VerticalJustify vertical = VerticalJustify::Center;
+  friend void PrintTo(const LeftBehind& effect, std::ostream* os) { *os << effect.name; }
 };
 
 class EffectState : public ::testing::TestWithParam<std::tuple<LeftBehind, int>> {};

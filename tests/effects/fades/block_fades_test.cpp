@@ -19,11 +19,13 @@ struct BlockFade {
   const char* name;
   void (*routine)();
   int low, high;
+  friend void PrintTo(const BlockFade& fade, std::ostream* os) { *os << fade.name; }
 };
 
 struct KeyTiming {
   const char* script;
   int cycles;
+  friend void PrintTo(const KeyTiming& timing, std::ostream* os) { *os << timing.script; }
 };
 
 class BlockFades : public ::testing::TestWithParam<std::tuple<BlockFade, KeyTiming>> {};

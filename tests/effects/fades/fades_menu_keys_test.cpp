@@ -18,7 +18,7 @@ struct MenuRun {
 
 class FadesMenuKeys : public ::testing::TestWithParam<MenuRun> {};
 
-TEST_P(FadesMenuKeys, PassFromPatternToMenuAsTheSpecifiedChoices) {
+TEST_P(FadesMenuKeys, BecomeTheMenusNextChoicesInOrder) {
   TestPlatform test({.script = GetParam().script});
   test.OpenGraphics();
   ASSERT_EQ(test.Run(FadesMenu), std::nullopt);

@@ -18,6 +18,7 @@ struct PixelRun {
   const char* script;
   int pixels;
   std::string leftWaiting;
+  friend void PrintTo(const PixelRun& run, std::ostream* os) { *os << run.script; }
 };
 
 class PixelFadeKeys : public ::testing::TestWithParam<PixelRun> {};

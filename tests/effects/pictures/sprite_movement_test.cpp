@@ -48,6 +48,7 @@ TEST(SpriteMovement, PutsBothSpritesOnceAFrameForEveryFrameBetweenTwoClears) {
 
 struct Frame {
   int n, carX, tankX;
+  friend void PrintTo(const Frame& frame, std::ostream* os) { *os << "frame " << frame.n; }
 };
 
 class SpriteFrames : public ::testing::TestWithParam<Frame> {};

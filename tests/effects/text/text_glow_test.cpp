@@ -36,6 +36,7 @@ struct GlowRun {
   const char* script;
   int cycles;  // Cycles drawn before the key test finds the key.
   std::string leftWaiting;
+  friend void PrintTo(const GlowRun& run, std::ostream* os) { *os << run.script; }
 };
 
 class TextGlowKeys : public ::testing::TestWithParam<GlowRun> {};

@@ -79,6 +79,7 @@ PixelSet S(int x) { return TextPixels(x, 470, "s"); }
 struct SlideScreen {
   int startX, endX;
   std::function<PixelSet()> shown;
+  friend void PrintTo(const SlideScreen& s, std::ostream* os) { *os << s.startX << " to " << s.endX; }
 };
 
 class SlideTextScreen : public ::testing::TestWithParam<SlideScreen> {};

@@ -100,6 +100,7 @@ struct WaitingKeys {
   const char* script;
   const char* codeRead;  // ReadKey line that ends the intro.
   std::string leftWaiting;
+  friend void PrintTo(const WaitingKeys& keys, std::ostream* os) { *os << keys.script; }
 };
 
 class TinyIntroKeys : public ::testing::TestWithParam<WaitingKeys> {};
