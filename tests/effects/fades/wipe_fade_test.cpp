@@ -13,7 +13,6 @@ using testing_support::Call;
 using testing_support::EnterFromMenu;
 using testing_support::Numbers;
 using testing_support::TestPlatform;
-using testing_support::TestPlatformOptions;
 using testing_support::WaitingCodes;
 
 // The end points of the sweeps: right edge down, bottom leftwards, left edge up, top rightwards,

@@ -12,7 +12,6 @@
 
 namespace {
 
-using testing_support::Call;
 using testing_support::EnterFromMenu;
 using testing_support::LitPixels;
 using testing_support::Minus;

@@ -14,7 +14,6 @@ namespace {
 using testing_support::Call;
 using testing_support::CallWithResult;
 using testing_support::EnterFromMenu;
-using testing_support::PixelSet;
 using testing_support::TestPlatform;
 using testing_support::TextAt;
 using testing_support::TextPixels;
