@@ -27,7 +27,7 @@ TestPlatform::TestPlatform(TestPlatformOptions options) : directory_(MakeTempDir
   platformOptions.currentDirectory = directory_;
   platformOptions.textScreen = &textScreen_;
   platformOptions.errors = &errors_;
-  platformOptions.trace = platform::Trace::InMemory();
+  platformOptions.trace = options.trace ? platform::Trace::InMemory() : platform::Trace();
   platform_ = std::make_unique<platform::Platform>(std::move(platformOptions));
   scope_ = std::make_unique<platform::ActivePlatformScope>(*platform_);
 }

@@ -18,6 +18,7 @@ struct TestPlatformOptions {
   std::optional<std::uint64_t> seed = 1;  // BGI_SEED; nullopt seeds from the clock.
   bool withDriverFile = true;             // Put SVGA256.BGI in the platform's current directory.
   double speed = 1.0;
+  bool trace = true;                      // Keep the call trace; long runs that check only the screen switch it off.
 };
 
 class TestPlatform {
