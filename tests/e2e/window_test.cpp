@@ -20,6 +20,14 @@ using testing_support::IndexedImage;
 using testing_support::WindowArea;
 using testing_support::XServer;
 
+// In the sanitizer build, leak checking stays off for the windowed child: the desktop libraries
+// SDL loads keep a few hundred bytes they never free, and they are unloaded before the check, so
+// their frames cannot even be named for a suppression. Our own code is leak-checked in-process.
+testing_support::Environment WindowEnvironment(testing_support::Environment environment) {
+  environment["ASAN_OPTIONS"] = "detect_leaks=0";
+  return environment;
+}
+
 class WindowDemo : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,7 +44,7 @@ class WindowDemo : public ::testing::Test {
       skipReason_ = why;
       return false;
     }
-    demo_ = std::make_unique<DemoProcess>(directory_, testing_support::Environment{{"DISPLAY", server_->Name()}});
+    demo_ = std::make_unique<DemoProcess>(directory_, WindowEnvironment({{"DISPLAY", server_->Name()}}));
     window_ = server_->FindWindow("^dromb-demo", 20).value_or(0);
     return window_ != 0;
   }
@@ -161,8 +169,8 @@ TEST_F(WindowDemo, SigtermInsideAnEffectEndsWithCode255) {
 
 TEST_F(WindowDemo, WindowChosenWithoutADisplayFailsAsGraphicsDoes) {
   for (const testing_support::Environment& environment :
-       {testing_support::Environment{{"BGI_VIDEO", "window"}, {"DISPLAY", ":9999"}},
-        testing_support::Environment{{"BGI_VIDEO", "window"}}}) {
+       {WindowEnvironment({{"BGI_VIDEO", "window"}, {"DISPLAY", ":9999"}}),
+        WindowEnvironment({{"BGI_VIDEO", "window"}})}) {
     const BinaryRun run = testing_support::RunDemo(directory_, environment, 20);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
