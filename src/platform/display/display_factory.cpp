@@ -2,12 +2,13 @@
 // the first that opens; headless always opens, so it comes last.
 #include "platform/display/display_factory.h"
 
-#include <unistd.h>
+#include <unistd.h>  // Required for: isatty(), environ
 
 #include <cstdlib>
 #include <vector>
 
 #include "platform/display/headless.h"
+#include "platform/display/terminal/terminal_display.h"
 
 namespace platform {
 namespace {
@@ -60,14 +61,15 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
   switch (settings.video) {
     case VideoChoice::Headless:
       return std::make_unique<HeadlessDisplay>();
-    case VideoChoice::Window:
     case VideoChoice::Terminal:
+      return std::make_unique<TerminalDisplay>(settings.terminalMode, environ);
+    case VideoChoice::Window:
     case VideoChoice::Auto:
       break;
   }
   std::vector<std::unique_ptr<Display>> candidates;
-  (void)DesktopAvailable;
-  (void)TerminalAvailable;
+  (void)DesktopAvailable;  // The window goes first when a desktop is available.
+  if (TerminalAvailable()) candidates.push_back(std::make_unique<TerminalDisplay>(settings.terminalMode, environ));
   candidates.push_back(std::make_unique<HeadlessDisplay>());
   return std::make_unique<FirstThatOpens>(std::move(candidates));
 }
