@@ -117,7 +117,7 @@ void FrameEncoder::MakeCanvas() {
 
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
   if (mode_.picture == PictureKind::HalfBlocks) {
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HHALF | CHAFA_SYMBOL_TAG_SPACE |
+    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_VHALF | CHAFA_SYMBOL_TAG_SPACE |
                                                                        CHAFA_SYMBOL_TAG_SOLID));
   } else {
     chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
