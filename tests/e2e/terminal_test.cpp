@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_binary.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -163,6 +164,23 @@ TEST_F(TerminalFrontEnd, DrawsTheMenuTakesKeysAndQuitsWithCode0) {
   ExpectTerminalRestored();
 }
 
+// Esc arrives on its own, so the front end tells it from the start of a sequence by a timeout.
+TEST_F(TerminalFrontEnd, EscAloneEndsTheIntro) {
+  Start({"BGI_TERMINAL_MODE=16"});
+  ASSERT_TRUE(WaitForPicture());
+  std::string mainMenu;
+  ASSERT_TRUE(Eventually([&] {
+    mainMenu = Capture();
+    return InkExtent(mainMenu).left >= 18 && InkExtent(mainMenu).bottom >= 24;
+  }));
+  Tmux("send-keys -t demo a");
+  ASSERT_TRUE(Eventually([&] { return Capture() != mainMenu; }));
+  Tmux("send-keys -t demo Escape");  // The intro reads one key at its end, then the menu is back.
+  ASSERT_TRUE(Eventually([&] { return Capture() == mainMenu; })) << Capture();
+  Tmux("send-keys -t demo q");
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
 TEST_F(TerminalFrontEnd, FollowsAResizeByCentringThePictureAgain) {
   Start({"BGI_TERMINAL_MODE=symbols"});
   ASSERT_TRUE(WaitForPicture());
@@ -177,6 +195,16 @@ TEST_F(TerminalFrontEnd, FollowsAResizeByCentringThePictureAgain) {
   Tmux("send-keys -t demo q");
   EXPECT_EQ(WaitForExit(), 0);
   ExpectTerminalRestored();
+}
+
+TEST(TerminalFrontEndWithoutATerminal, SaysWhyAndEndsWithCode1) {
+  const std::filesystem::path directory = testing_support::MakeTempDirectory();
+  std::filesystem::copy_file(DROMB_DRIVER_FILE, directory / "SVGA256.BGI");
+  const testing_support::BinaryRun run = testing_support::RunDemo(directory, {{"BGI_VIDEO", "terminal"}});
+  std::filesystem::remove_all(directory);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "dromb-demo: the terminal front end needs standard input and output to be a terminal\n");
+  EXPECT_EQ(run.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
 }
 
 // Every way out, each leaving the terminal restored.
