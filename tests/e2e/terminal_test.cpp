@@ -241,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{.what = "SIGINT", .signal = SIGINT, .exitCode = 255},
                       WayOut{.what = "SIGTERM", .signal = SIGTERM, .exitCode = 255},
                       WayOut{.what = "SIGHUP", .signal = SIGHUP, .exitCode = 255},
+                      // The shell reports death by signal N as 128 + N.
+                      WayOut{.what = "a crash", .signal = SIGABRT, .exitCode = 128 + SIGABRT},
                       WayOut{.what = "a snapshot that cannot be written",
                              .settings = {"BGI_SCRIPT=wait shot:/nonexistent-directory/menu.png"},
                              .exitCode = 2,

@@ -1,5 +1,6 @@
-// termios raw mode with reads that never block (VMIN 0), so poll() alone decides when to sleep;
-// the saved state is kept at file scope so the exit-time guard can reach it.
+// termios raw mode with reads that never block (VMIN 0), so poll() alone decides when to sleep.
+// The saved state is kept at file scope so that the guards can reach it: at process exit, at
+// std::terminate, and on a crash signal, the terminal is restored before the process ends.
 #include "platform/display/terminal/terminal_session.h"
 
 #include <poll.h>
@@ -7,8 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <exception>
 
 namespace platform {
 namespace {
@@ -18,16 +22,48 @@ constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\
 // Attributes reset, wrap on, cursor shown, main screen back.
 constexpr std::string_view LeaveSequence = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-bool active = false;
-termios savedMode{};
-bool exitGuardInstalled = false;
+constexpr std::array<int, 5> CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
+volatile std::sig_atomic_t active = 0;
+termios savedMode{};
+bool guardsInstalled = false;
+std::terminate_handler previousTerminate = nullptr;
+std::array<struct sigaction, CrashSignals.size()> previousCrashActions;
+
+// Only async-signal-safe calls: it also runs from the crash handler.
 void Restore() {
   if (!active) return;
-  active = false;
+  active = 0;
   WriteToTerminal(LeaveSequence);
   // Keys typed but not read are dropped rather than left for the shell.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
+}
+
+void RestoreThenTerminate() {
+  Restore();
+  if (previousTerminate) previousTerminate();
+  std::abort();
+}
+
+// Restores the terminal, then lets the signal take its earlier course (a sanitizer's report, a core).
+void RestoreThenCrash(int signal) {
+  Restore();
+  for (std::size_t i = 0; i < CrashSignals.size(); ++i) {
+    if (CrashSignals[i] == signal) sigaction(signal, &previousCrashActions[i], nullptr);
+  }
+  raise(signal);
+}
+
+void InstallGuards() {
+  if (guardsInstalled) return;
+  guardsInstalled = true;
+  std::atexit(Restore);
+  previousTerminate = std::set_terminate(RestoreThenTerminate);
+  struct sigaction action {};
+  action.sa_handler = RestoreThenCrash;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < CrashSignals.size(); ++i) sigaction(CrashSignals[i], &action, &previousCrashActions[i]);
 }
 
 }  // namespace
@@ -64,11 +100,8 @@ bool TerminalSession::Enter(std::string& reason) {
     reason = "cannot put the terminal into raw mode";
     return false;
   }
-  active = true;
-  if (!exitGuardInstalled) {
-    exitGuardInstalled = true;
-    std::atexit(Restore);
-  }
+  active = 1;
+  InstallGuards();
   WriteToTerminal(EnterSequence);
   return true;
 }
