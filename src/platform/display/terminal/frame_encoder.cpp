@@ -132,6 +132,10 @@ void FrameEncoder::MakeCanvas() {
   chafa_canvas_config_unref(config);
 }
 
+std::string_view FrameEncoder::ClosingBytes() const {
+  return mode_.picture == PictureKind::Kitty ? KittyDeleteImages : std::string_view();
+}
+
 void FrameEncoder::Encode(const Surface& screen, const Palette& palette, std::string& out) {
   ExpandFrame(screen, palette, pixels_);
   for (std::uint32_t& pixel : pixels_) pixel |= OpaqueAlpha;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/terminal/output_mode.h"
@@ -29,6 +30,8 @@ class FrameEncoder {
 
   // Appends to `out` the bytes that draw the whole frame at the layout's cells.
   void Encode(const Surface& screen, const Palette& palette, std::string& out);
+  // What removes the frames from the terminal's memory at the end: kitty keeps its images.
+  std::string_view ClosingBytes() const;
 
  private:
   void MakeCanvas();

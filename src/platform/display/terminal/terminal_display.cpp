@@ -15,7 +15,6 @@ namespace {
 constexpr auto FrameInterval = std::chrono::microseconds(33'334);  // At most 30 frames a second.
 constexpr auto EscapeTimeout = std::chrono::milliseconds(50);      // A lone ESC is the Esc key.
 constexpr std::string_view ClearScreen = "\x1b[0m\x1b[2J";
-constexpr std::string_view KittyDeleteImages = "\x1b_Ga=d,d=A\x1b\\";
 
 KeyDecoder::Family FamilyOf(char** environment) {
   for (char** entry = environment; entry && *entry; ++entry) {
@@ -61,7 +60,7 @@ bool TerminalDisplay::Open(std::string& reason) {
 void TerminalDisplay::Close() {
   if (!open_) return;
   open_ = false;
-  if (encoder_->Mode().picture == PictureKind::Kitty) WriteToTerminal(KittyDeleteImages);
+  WriteToTerminal(encoder_->ClosingBytes());
   session_.Leave();
   encoder_.reset();
   resizeSignal_.reset();
