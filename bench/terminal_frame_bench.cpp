@@ -100,7 +100,7 @@ const bool registered = [] {
     for (const Terminal& terminal : Terminals) {
       for (const Mode& mode : Modes) {
         const std::string name = std::string("encode/") + mode.name + "/" + terminal.name + "/" + picture.name;
-        benchmark::RegisterBenchmark(name.c_str(), EncodeFrame, picture, terminal, mode)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name.c_str(), EncodeFrame, picture, terminal, mode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
       }
     }
   }

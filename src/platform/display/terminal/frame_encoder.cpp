@@ -119,6 +119,9 @@ void FrameEncoder::MakeCanvas() {
   if (mode_.picture == PictureKind::HalfBlocks) {
     chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_VHALF | CHAFA_SYMBOL_TAG_SPACE |
                                                                        CHAFA_SYMBOL_TAG_SOLID));
+    // With four symbols the exhaustive search is both exact and cheaper than chafa's shortcut
+    // (measured: about half the processor time per frame).
+    chafa_canvas_config_set_work_factor(config, 1.0f);
   } else {
     chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
                                                                        CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
