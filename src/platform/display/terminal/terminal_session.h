@@ -18,7 +18,8 @@ class TerminalSession {
   // Takes over standard input and output; false, with a one-line reason, when they are no terminal.
   [[nodiscard]] bool Enter(std::string& reason);
   // Puts back the saved mode, the cursor and the main screen; safe to call twice. The same
-  // restoration also runs at process exit, should a way out bypass this call.
+  // restoration also runs at process exit, at std::terminate and on a crash signal, should a
+  // way out bypass this call.
   void Leave();
 
   static TerminalSize Size();  // Columns, rows and, when the terminal tells, pixels.
