@@ -2,13 +2,14 @@
 // the first that opens; headless always opens, so it comes last.
 #include "platform/display/display_factory.h"
 
-#include <unistd.h>
+#include <unistd.h>  // Required for: isatty(), environ
 
 #include <cstdlib>
 #include <vector>
 
 #include "platform/display/headless.h"
 #include "platform/display/window/window_display.h"
+#include "platform/display/terminal/terminal_display.h"
 
 namespace platform {
 namespace {
@@ -67,12 +68,13 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
     case VideoChoice::Window:
       return MakeWindowDisplay(settings);
     case VideoChoice::Terminal:
+      return std::make_unique<TerminalDisplay>(settings.terminalMode, environ);
     case VideoChoice::Auto:
       break;
   }
   std::vector<std::unique_ptr<Display>> candidates;
   if (DesktopAvailable()) candidates.push_back(MakeWindowDisplay(settings));
-  (void)TerminalAvailable;
+  if (TerminalAvailable()) candidates.push_back(std::make_unique<TerminalDisplay>(settings.terminalMode, environ));
   candidates.push_back(std::make_unique<HeadlessDisplay>());
   return std::make_unique<FirstThatOpens>(std::move(candidates));
 }

@@ -1,4 +1,4 @@
-// The PC's character set: which Unicode characters a PC keyboard can type, and their codes.
+// The PC character set's upper half, for turning typed Unicode characters into PC codes.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +6,7 @@
 
 namespace platform {
 
-// The code of a typed character: ASCII 32..126 as itself, and the accented letters, currency
-// signs, Greek letters and symbols of the PC's upper half. Anything else has no code.
-std::optional<std::uint8_t> PcCodeOf(char32_t character);
+// The PC code (0x20..0xFF) of a Unicode character; nullopt when the PC set has no such character.
+std::optional<std::uint8_t> PcCodeFor(char32_t character);
 
 }  // namespace platform

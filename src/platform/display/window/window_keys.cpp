@@ -123,7 +123,7 @@ std::vector<Keystroke> TranslateText(std::string_view utf8) {
     }
     i += valid ? static_cast<std::size_t>(length) : 1;
     if (!valid) continue;
-    if (const auto code = PcCodeOf(character)) keys.push_back(Keystroke::Character(*code));
+    if (const auto code = PcCodeFor(character)) keys.push_back(Keystroke::Character(*code));
   }
   return keys;
 }

@@ -1,0 +1,70 @@
+// The terminal database tells which control sequences a terminal understands; an image protocol
+// is preferred when there is one, then the deepest colour the terminal takes.
+#include "platform/display/terminal/output_mode.h"
+
+#include <chafa.h>
+
+namespace platform {
+namespace {
+
+struct Support {
+  bool kitty = false, iterm = false, sixel = false, truecolor = false, indexed256 = false;
+};
+
+Support Detect(char** environment) {
+  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+  Support support;
+  support.kitty = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
+  support.iterm = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE);
+  support.sixel = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS);
+  support.truecolor = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
+  support.indexed256 = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256);
+  chafa_term_info_unref(info);
+  return support;
+}
+
+ColorDepth DeepestColors(const Support& support) {
+  if (support.truecolor) return ColorDepth::Truecolor;
+  if (support.indexed256) return ColorDepth::Indexed256;
+  return ColorDepth::Indexed16;
+}
+
+}  // namespace
+
+OutputMode ChooseOutputMode(TerminalMode requested, char** environment) {
+  const Support support = Detect(environment);
+  const ColorDepth colors = DeepestColors(support);
+  switch (requested) {
+    case TerminalMode::Kitty: return {PictureKind::Kitty, ColorDepth::Truecolor};
+    case TerminalMode::Sixel: return {PictureKind::Sixel, ColorDepth::Truecolor};
+    case TerminalMode::Iterm: return {PictureKind::Iterm, ColorDepth::Truecolor};
+    case TerminalMode::Symbols: return {PictureKind::Symbols, colors};
+    case TerminalMode::HalfBlocks: return {PictureKind::HalfBlocks, colors};
+    case TerminalMode::Colors256: return {PictureKind::Symbols, ColorDepth::Indexed256};
+    case TerminalMode::Colors16: return {PictureKind::Symbols, ColorDepth::Indexed16};
+    case TerminalMode::Auto: break;
+  }
+  if (support.kitty) return {PictureKind::Kitty, ColorDepth::Truecolor};
+  if (support.iterm) return {PictureKind::Iterm, ColorDepth::Truecolor};
+  if (support.sixel) return {PictureKind::Sixel, ColorDepth::Truecolor};
+  return {PictureKind::Symbols, colors};
+}
+
+std::string_view OutputModeName(OutputMode mode) {
+  switch (mode.picture) {
+    case PictureKind::Kitty: return "kitty";
+    case PictureKind::Sixel: return "sixel";
+    case PictureKind::Iterm: return "iterm";
+    case PictureKind::Symbols:
+    case PictureKind::HalfBlocks: break;
+  }
+  const bool half = mode.picture == PictureKind::HalfBlocks;
+  switch (mode.colors) {
+    case ColorDepth::Truecolor: return half ? "halfblocks, truecolor" : "symbols, truecolor";
+    case ColorDepth::Indexed256: return half ? "halfblocks, 256 colours" : "symbols, 256 colours";
+    case ColorDepth::Indexed16: return half ? "halfblocks, 16 colours" : "symbols, 16 colours";
+  }
+  return "symbols";
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// What the terminal front end draws with: an image protocol, or coloured character art.
+#pragma once
+
+#include <string_view>
+
+#include "platform/settings/settings.h"
+
+namespace platform {
+
+enum class PictureKind { Kitty, Sixel, Iterm, Symbols, HalfBlocks };
+enum class ColorDepth { Truecolor, Indexed256, Indexed16 };
+
+struct OutputMode {
+  PictureKind picture = PictureKind::Symbols;
+  ColorDepth colors = ColorDepth::Truecolor;
+  friend bool operator==(const OutputMode&, const OutputMode&) = default;
+};
+
+// Kitty, sixel and iTerm2 send an image; the others draw with characters.
+constexpr bool IsImageProtocol(PictureKind picture) {
+  return picture == PictureKind::Kitty || picture == PictureKind::Sixel || picture == PictureKind::Iterm;
+}
+
+// BGI_TERMINAL_MODE applied to what chafa's terminal database says of `environment`
+// (a null-terminated NAME=value list, like environ).
+OutputMode ChooseOutputMode(TerminalMode requested, char** environment);
+
+std::string_view OutputModeName(OutputMode mode);  // For messages: "sixel", "symbols, 256 colours".
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+// Frames are held back to 30 a second and written only when they differ from what is shown;
+// the newest waiting frame goes out at its due time from whichever call comes first.
+#include "platform/display/terminal/terminal_display.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/display/platform_keys.h"
+
+namespace platform {
+namespace {
+
+constexpr auto FrameInterval = std::chrono::microseconds(33'334);  // At most 30 frames a second.
+constexpr auto EscapeTimeout = std::chrono::milliseconds(50);      // A lone ESC is the Esc key.
+constexpr std::string_view ClearScreen = "\x1b[0m\x1b[2J";
+
+KeyDecoder::Family FamilyOf(char** environment) {
+  for (char** entry = environment; entry && *entry; ++entry) {
+    if (std::strncmp(*entry, "TERM=linux", 10) == 0) return KeyDecoder::Family::LinuxConsole;
+  }
+  return KeyDecoder::Family::Common;
+}
+
+bool SameFrame(const Surface& a, const Palette& aPalette, const Surface& b, const Palette& bPalette) {
+  return aPalette == bPalette && std::memcmp(a.Data(), b.Data(), a.Size()) == 0;
+}
+
+timespec ToTimespec(WallClock::duration wait) {
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(wait, WallClock::duration::zero()));
+  return {static_cast<time_t>(nanos.count() / 1'000'000'000), static_cast<long>(nanos.count() % 1'000'000'000)};
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(TerminalMode mode, char** environment)
+    : requested_(mode), environment_(environment), decoder_(FamilyOf(environment)) {}
+
+bool TerminalDisplay::Open(std::string& reason) {
+  if (open_) return true;
+  // The handlers go in first: a signal must never find the terminal raw with nobody to restore it.
+  quitSignals_.emplace();
+  resizeSignal_.emplace();
+  if (!session_.Enter(reason)) {
+    resizeSignal_.reset();
+    quitSignals_.reset();
+    return false;
+  }
+  encoder_ = std::make_unique<FrameEncoder>(ChooseOutputMode(requested_, environment_), environment_);
+  decoder_ = KeyDecoder(FamilyOf(environment_));
+  havePending_ = haveShown_ = false;
+  terminalGone_ = false;
+  ResizeSignal::Take();
+  Relayout();
+  open_ = true;
+  return true;
+}
+
+void TerminalDisplay::Close() {
+  if (!open_) return;
+  open_ = false;
+  WriteToTerminal(encoder_->ClosingBytes());
+  session_.Leave();
+  encoder_.reset();
+  resizeSignal_.reset();
+  quitSignals_.reset();
+}
+
+void TerminalDisplay::Present(const Surface& screen, const Palette& palette) {
+  if (!open_) return;
+  if (haveShown_ && !clearFirst_ && SameFrame(screen, palette, shown_, shownPalette_)) {
+    havePending_ = false;  // Back to what is shown: a frame still waiting is no longer wanted.
+    return;
+  }
+  pending_ = screen;
+  pendingPalette_ = palette;
+  havePending_ = true;
+  ShowIfDue(WallClock::now());
+}
+
+void TerminalDisplay::Poll(InputSink& sink) {
+  if (open_) Service(sink, WallClock::now());
+}
+
+void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
+  if (!open_) return;
+  for (;;) {
+    const WallClock::time_point now = WallClock::now();
+    if (Service(sink, now) || now >= deadline) return;
+    WallClock::time_point wake = deadline;
+    if (decoder_.Waiting()) wake = std::min(wake, lastByte_ + EscapeTimeout);
+    if (havePending_) wake = std::min(wake, lastFrame_ + FrameInterval);
+    pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
+                        {QuitSignals::WakeDescriptor(), POLLIN, 0},
+                        {ResizeSignal::WakeDescriptor(), POLLIN, 0}};
+    const timespec timeout = ToTimespec(wake - now);
+    if (ppoll(watched, 3, &timeout, nullptr) > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      terminalGone_ = true;
+    }
+  }
+}
+
+bool TerminalDisplay::Service(InputSink& sink, WallClock::time_point now) {
+  if (QuitSignals::Pending() || terminalGone_) {
+    sink.DeliverQuit();
+    return true;
+  }
+  if (ResizeSignal::Take()) Relayout();
+  bool delivered = ReadInput(sink, now);
+  if (decoder_.Waiting() && now - lastByte_ >= EscapeTimeout) {
+    decoder_.Expire(decoded_);
+    delivered = DeliverDecoded(sink) || delivered;
+  }
+  ShowIfDue(now);
+  return delivered;
+}
+
+bool TerminalDisplay::ReadInput(InputSink& sink, WallClock::time_point now) {
+  bool delivered = false;
+  char bytes[256];
+  for (;;) {
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count > 0) {
+      lastByte_ = now;
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), decoded_);
+      delivered = DeliverDecoded(sink) || delivered;
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno != EAGAIN) terminalGone_ = true;
+    return delivered;
+  }
+}
+
+bool TerminalDisplay::DeliverDecoded(InputSink& sink) {
+  const bool any = !decoded_.empty();
+  for (const TerminalInput& input : decoded_) {
+    if (input.isBreak) sink.DeliverBreak();
+    else if (const auto command = PlatformCommandFor(input.key)) sink.DeliverCommand(*command);
+    else sink.DeliverKey(input.key);
+  }
+  decoded_.clear();
+  return any;
+}
+
+// A new size gets a cleared screen and the current picture again, fitted to it.
+void TerminalDisplay::Relayout() {
+  encoder_->SetLayout(FitPicture(TerminalSession::Size(), IsImageProtocol(encoder_->Mode().picture)));
+  clearFirst_ = true;
+  if (haveShown_ && !havePending_) {
+    pending_ = shown_;
+    pendingPalette_ = shownPalette_;
+    havePending_ = true;
+  }
+}
+
+void TerminalDisplay::ShowIfDue(WallClock::time_point now) {
+  if (!havePending_ || now < lastFrame_ + FrameInterval) return;
+  frameBytes_.clear();
+  if (clearFirst_) frameBytes_ += ClearScreen;
+  encoder_->Encode(pending_, pendingPalette_, frameBytes_);
+  WriteToTerminal(frameBytes_);
+  std::swap(shown_, pending_);
+  shownPalette_ = pendingPalette_;
+  haveShown_ = true;
+  havePending_ = false;
+  clearFirst_ = false;
+  lastFrame_ = now;
+}
+
+}  // namespace platform

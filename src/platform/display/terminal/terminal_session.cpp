@@ -1,0 +1,117 @@
+// termios raw mode with reads that never block (VMIN 0), so poll() alone decides when to sleep.
+// The saved state is kept at file scope so that the guards can reach it: at process exit, at
+// std::terminate, and on a crash signal, the terminal is restored before the process ends.
+#include "platform/display/terminal/terminal_session.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+
+namespace platform {
+namespace {
+
+// Alternate screen on, cursor hidden, line wrap off (a full-width row must not scroll), cleared.
+constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+// Attributes reset, wrap on, cursor shown, main screen back.
+constexpr std::string_view LeaveSequence = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+constexpr std::array<int, 5> CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+volatile std::sig_atomic_t active = 0;
+termios savedMode{};
+bool guardsInstalled = false;
+std::terminate_handler previousTerminate = nullptr;
+std::array<struct sigaction, CrashSignals.size()> previousCrashActions;
+
+// Only async-signal-safe calls: it also runs from the crash handler.
+void Restore() {
+  if (!active) return;
+  active = 0;
+  WriteToTerminal(LeaveSequence);
+  // Keys typed but not read are dropped rather than left for the shell.
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
+}
+
+void RestoreThenTerminate() {
+  Restore();
+  if (previousTerminate) previousTerminate();
+  std::abort();
+}
+
+// Restores the terminal, then lets the signal take its earlier course (a sanitizer's report, a core).
+void RestoreThenCrash(int signal) {
+  Restore();
+  for (std::size_t i = 0; i < CrashSignals.size(); ++i) {
+    if (CrashSignals[i] == signal) sigaction(signal, &previousCrashActions[i], nullptr);
+  }
+  raise(signal);
+}
+
+void InstallGuards() {
+  if (guardsInstalled) return;
+  guardsInstalled = true;
+  std::atexit(Restore);
+  previousTerminate = std::set_terminate(RestoreThenTerminate);
+  struct sigaction action {};
+  action.sa_handler = RestoreThenCrash;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < CrashSignals.size(); ++i) sigaction(CrashSignals[i], &action, &previousCrashActions[i]);
+}
+
+}  // namespace
+
+void WriteToTerminal(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, 100);
+    } else if (!(written < 0 && errno == EINTR)) {
+      return;  // The terminal went away; nothing more can be shown.
+    }
+  }
+}
+
+bool TerminalSession::Enter(std::string& reason) {
+  if (active) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    reason = "the terminal front end needs standard input and output to be a terminal";
+    return false;
+  }
+  if (tcgetattr(STDIN_FILENO, &savedMode) != 0) {
+    reason = "cannot read the terminal's mode";
+    return false;
+  }
+  termios raw = savedMode;
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+    reason = "cannot put the terminal into raw mode";
+    return false;
+  }
+  active = 1;
+  InstallGuards();
+  WriteToTerminal(EnterSequence);
+  return true;
+}
+
+void TerminalSession::Leave() { Restore(); }
+
+TerminalSize TerminalSession::Size() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+}  // namespace platform

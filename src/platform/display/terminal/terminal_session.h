@@ -1,0 +1,31 @@
+// The terminal's state while the demo holds it: raw keys, the alternate screen, the cursor hidden.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/display/terminal/picture_layout.h"
+
+namespace platform {
+
+class TerminalSession {
+ public:
+  TerminalSession() = default;
+  ~TerminalSession() { Leave(); }
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Takes over standard input and output; false, with a one-line reason, when they are no terminal.
+  [[nodiscard]] bool Enter(std::string& reason);
+  // Puts back the saved mode, the cursor and the main screen; safe to call twice. The same
+  // restoration also runs at process exit, at std::terminate and on a crash signal, should a
+  // way out bypass this call.
+  void Leave();
+
+  static TerminalSize Size();  // Columns, rows and, when the terminal tells, pixels.
+};
+
+// Writes all of `bytes` to standard output, normally in one write() call.
+void WriteToTerminal(std::string_view bytes);
+
+}  // namespace platform

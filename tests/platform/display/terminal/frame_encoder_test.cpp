@@ -1,0 +1,273 @@
+// What the encoder writes in each mode: well-formed protocol data, placed at the layout's
+// cells, in the colours the palette gives and the colour depth asks for.
+#include "platform/display/terminal/frame_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::ColorDepth;
+using platform::DefaultPalette;
+using platform::FrameEncoder;
+using platform::OutputMode;
+using platform::PictureKind;
+using platform::PictureLayout;
+using platform::ScreenHeight;
+using platform::ScreenWidth;
+using platform::Surface;
+
+constexpr std::uint8_t Red = 4, Blue = 1, White = 15;  // VGA: 0xAA0000, 0x0000AA, 0xFFFFFF.
+const PictureLayout SmallLayout{3, 2, 20, 10, 8, 16};
+
+// Left half red; right half blue and white stripes, one pair per cell row of SmallLayout.
+Surface TestFrame() {
+  Surface frame;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) frame.Set(x, y, x < ScreenWidth / 2 ? Red : (y / 30) % 2 ? White : Blue);
+  }
+  return frame;
+}
+
+std::string Encode(OutputMode mode, const PictureLayout& layout, const char* term = "TERM=xterm-256color") {
+  std::string entry = term;
+  char* environment[] = {entry.data(), nullptr};
+  FrameEncoder encoder(mode, environment);
+  encoder.SetLayout(layout);
+  std::string out;
+  encoder.Encode(TestFrame(), DefaultPalette(), out);
+  return out;
+}
+
+std::string CursorTo(int row, int column) {  // From 0.
+  return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// The characters shown, with every CSI sequence taken out.
+std::u32string VisibleText(std::string_view text) {
+  static const std::regex csi("\033\\[[0-?]*[ -/]*[@-~]");
+  const std::string plain = std::regex_replace(std::string(text), csi, "");
+  std::u32string characters;
+  for (std::size_t i = 0; i < plain.size();) {
+    const auto lead = static_cast<unsigned char>(plain[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(plain[i + k]) & 0x3F);
+    characters.push_back(c);
+    i += static_cast<std::size_t>(length);
+  }
+  return characters;
+}
+
+// Every parameter list of an SGR sequence, split into numbers.
+std::vector<std::vector<int>> SgrParameters(const std::string& text) {
+  static const std::regex sgr("\033\\[([0-9;]*)m");
+  std::vector<std::vector<int>> all;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), sgr); it != std::sregex_iterator(); ++it) {
+    std::vector<int> numbers;
+    const std::string list = (*it)[1];
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      const std::size_t end = std::min(list.find(';', start), list.size());
+      numbers.push_back(end > start ? std::stoi(list.substr(start, end - start)) : 0);
+      start = end + 1;
+    }
+    all.push_back(numbers);
+  }
+  return all;
+}
+
+std::string Base64Decode(std::string_view text) {
+  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  unsigned buffer = 0;
+  int bits = 0;
+  for (const char c : text) {
+    if (c == '=') break;
+    const std::size_t value = alphabet.find(c);
+    if (value == std::string::npos) ADD_FAILURE() << "not base64: " << int{c};
+    buffer = (buffer << 6) | static_cast<unsigned>(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back(static_cast<char>((buffer >> bits) & 0xFF));
+    }
+  }
+  return bytes;
+}
+
+struct SymbolCase {
+  OutputMode mode;
+};
+
+void PrintTo(const SymbolCase& c, std::ostream* os) { *os << OutputModeName(c.mode); }
+
+class SymbolModes : public ::testing::TestWithParam<SymbolCase> {};
+
+// Each row is placed at its own cell and holds exactly the layout's width; no newline can scroll.
+TEST_P(SymbolModes, EveryRowSitsAtTheLayoutsCells) {
+  const std::string out = Encode(GetParam().mode, SmallLayout);
+  EXPECT_EQ(out.find('\n'), std::string::npos);
+  std::size_t previous = 0;
+  for (int row = 0; row < SmallLayout.rows; ++row) {
+    const std::size_t at = out.find(CursorTo(SmallLayout.row + row, SmallLayout.column));
+    ASSERT_NE(at, std::string::npos) << "row " << row;
+    EXPECT_GE(at, previous);
+    const std::size_t next = out.find(CursorTo(SmallLayout.row + row + 1, SmallLayout.column), at + 1);
+    const std::size_t end = row + 1 < SmallLayout.rows ? next : out.size();
+    ASSERT_NE(end, std::string::npos);
+    const std::string rowText = out.substr(at, end - at);
+    EXPECT_EQ(VisibleText(rowText).size(), static_cast<std::size_t>(SmallLayout.columns)) << "row " << row;
+    previous = at;
+  }
+  EXPECT_EQ(out.find(CursorTo(SmallLayout.row + SmallLayout.rows, SmallLayout.column)), std::string::npos);
+}
+
+TEST_P(SymbolModes, ColoursMatchTheDepth) {
+  const std::string out = Encode(GetParam().mode, SmallLayout);
+  std::set<int> basic = {0, 7, 39, 49};
+  for (int i = 30; i <= 37; ++i) basic.insert({i, i + 10, i + 60, i + 70});
+  bool sawRed = false;
+  for (const std::vector<int>& numbers : SgrParameters(out)) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const int n = numbers[i];
+      if (n == 38 || n == 48) {
+        ASSERT_LT(i + 1, numbers.size());
+        const int form = numbers[i + 1];
+        switch (GetParam().mode.colors) {
+          case ColorDepth::Truecolor:
+            ASSERT_EQ(form, 2);
+            ASSERT_LT(i + 4, numbers.size());
+            if (numbers[i + 2] == 170 && numbers[i + 3] == 0 && numbers[i + 4] == 0) sawRed = true;
+            i += 4;
+            break;
+          case ColorDepth::Indexed256:
+            ASSERT_EQ(form, 5);
+            ASSERT_LT(i + 2, numbers.size());
+            if (numbers[i + 2] == 124) sawRed = true;  // The 6x6x6 cube's nearest to 0xAA0000.
+            i += 2;
+            break;
+          case ColorDepth::Indexed16:
+            ADD_FAILURE() << "16-colour output uses " << n << ";" << form;
+            break;
+        }
+      } else {
+        EXPECT_TRUE(basic.count(n)) << "SGR " << n;
+        if (GetParam().mode.colors == ColorDepth::Indexed16 && (n == 31 || n == 41)) sawRed = true;
+      }
+    }
+  }
+  EXPECT_TRUE(sawRed) << "the red half is not drawn in red";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SymbolModes,
+                         ::testing::Values(SymbolCase{{PictureKind::Symbols, ColorDepth::Truecolor}},
+                                           SymbolCase{{PictureKind::Symbols, ColorDepth::Indexed256}},
+                                           SymbolCase{{PictureKind::Symbols, ColorDepth::Indexed16}},
+                                           SymbolCase{{PictureKind::HalfBlocks, ColorDepth::Truecolor}},
+                                           SymbolCase{{PictureKind::HalfBlocks, ColorDepth::Indexed16}}),
+                         [](const auto& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
+
+// A colour depth forced on a terminal the database does not credit with it still gets its colours.
+TEST(FrameEncoder, ForcedTruecolorWorksOnTheLinuxConsole) {
+  const std::string out = Encode({PictureKind::Symbols, ColorDepth::Truecolor}, SmallLayout, "TERM=linux");
+  EXPECT_NE(out.find("48;2;170;0;0"), std::string::npos);
+}
+
+TEST(FrameEncoder, HalfBlocksDrawWithHalfBlocksOnly) {
+  const std::u32string shown = VisibleText(Encode({PictureKind::HalfBlocks, ColorDepth::Truecolor}, SmallLayout));
+  bool sawHalf = false;
+  for (const char32_t c : shown) {
+    EXPECT_TRUE(c == U' ' || c == U'▀' || c == U'▄' || c == U'█') << "U+" << std::hex << static_cast<int>(c);
+    sawHalf = sawHalf || c == U'▀' || c == U'▄';
+  }
+  EXPECT_TRUE(sawHalf) << "the stripes need half blocks";
+}
+
+TEST(FrameEncoder, KittyReplacesTheLastImageWithTheFramesPixels) {
+  const std::string out = Encode({PictureKind::Kitty, ColorDepth::Truecolor}, SmallLayout);
+  const std::string start = "\033_Ga=d,d=A\033\\" + CursorTo(2, 3);
+  ASSERT_EQ(out.substr(0, start.size()), start);
+  static const std::regex header("\033_Ga=T,f=32,s=(\\d+),v=(\\d+),c=(\\d+),r=(\\d+)[^;\033]*\033\\\\");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(out, match, header));
+  const int width = std::stoi(match[1]), height = std::stoi(match[2]);
+  EXPECT_EQ(width, 160);
+  EXPECT_EQ(height, 160);
+  EXPECT_EQ(std::stoi(match[3]), SmallLayout.columns);
+  EXPECT_EQ(std::stoi(match[4]), SmallLayout.rows);
+  // The chunks carry the pixels; the last one says so with m=0.
+  const std::string chunkStart = "\033_Gm=";
+  std::string pixels;
+  char lastMore = '?';
+  for (std::size_t at = out.find(chunkStart); at != std::string::npos; at = out.find(chunkStart, at + 1)) {
+    const std::size_t end = out.find("\033\\", at);
+    ASSERT_NE(end, std::string::npos);
+    lastMore = out[at + chunkStart.size()];
+    const std::size_t payload = out.find(';', at);
+    if (payload < end) pixels += Base64Decode(std::string_view(out).substr(payload + 1, end - payload - 1));
+  }
+  EXPECT_EQ(lastMore, '0');
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height * 4));
+  const auto at = [&](int x, int y, int channel) {
+    return static_cast<unsigned char>(pixels[static_cast<std::size_t>((y * width + x) * 4 + channel)]);
+  };
+  EXPECT_EQ(at(10, 10, 0), 170);  // Red, opaque.
+  EXPECT_EQ(at(10, 10, 1), 0);
+  EXPECT_EQ(at(10, 10, 3), 255);
+  EXPECT_EQ(at(150, 2, 2), 170);  // The first stripe on the right is blue.
+  EXPECT_EQ(at(150, 2, 0), 0);
+}
+
+// kitty and iTerm2 scale the image themselves, so no more than the frame's own pixels are sent.
+TEST(FrameEncoder, KittyNeverSendsMorePixelsThanTheFrameHas) {
+  const std::string out = Encode({PictureKind::Kitty, ColorDepth::Truecolor}, {0, 1, 100, 38, 10, 20});
+  static const std::regex header("s=(\\d+),v=(\\d+),c=100,r=38");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(out, match, header));
+  EXPECT_LE(std::stoi(match[1]), ScreenWidth);
+  EXPECT_LE(std::stoi(match[2]), ScreenHeight);
+  EXPECT_GE(std::stoi(match[1]), ScreenWidth * 9 / 10);
+}
+
+TEST(FrameEncoder, SixelIsOneWellFormedImageAtTheTerminalsPixelSize) {
+  const std::string out = Encode({PictureKind::Sixel, ColorDepth::Truecolor}, SmallLayout);
+  ASSERT_EQ(out.substr(0, CursorTo(2, 3).size()), CursorTo(2, 3));
+  static const std::regex image("\033P[0-9;]*q\"1;1;(\\d+);(\\d+)([^\033]*)\033\\\\");
+  std::smatch match;
+  const std::string rest = out.substr(CursorTo(2, 3).size());
+  ASSERT_TRUE(std::regex_match(rest, match, image));
+  EXPECT_EQ(std::stoi(match[1]), SmallLayout.columns * SmallLayout.cellWidth);
+  EXPECT_LE(std::stoi(match[2]), SmallLayout.rows * SmallLayout.cellHeight);
+  EXPECT_GT(std::stoi(match[2]), SmallLayout.rows * SmallLayout.cellHeight - 6);  // Whole sixel bands.
+  const std::string body = match[3];
+  for (const char c : body) {
+    const bool sixelData = c >= '?' && c <= '~';
+    const bool control = c == '#' || c == '!' || c == '$' || c == '-' || c == ';' || (c >= '0' && c <= '9');
+    ASSERT_TRUE(sixelData || control) << "byte " << int{c};
+  }
+  EXPECT_NE(body.find(";2;66;0;0"), std::string::npos) << "no colour register for red";
+  EXPECT_NE(body.find(";2;0;0;66"), std::string::npos) << "no colour register for blue";
+}
+
+TEST(FrameEncoder, ItermSendsOneInlineImageSizedInCells) {
+  const std::string out = Encode({PictureKind::Iterm, ColorDepth::Truecolor}, SmallLayout);
+  const std::string start = CursorTo(2, 3) + "\033]1337;File=";
+  ASSERT_EQ(out.substr(0, start.size()), start);
+  ASSERT_EQ(out.back(), '\a');
+  EXPECT_EQ(out.find('\a'), out.size() - 1);
+  const std::size_t colon = out.find(':');
+  ASSERT_NE(colon, std::string::npos);
+  const std::string arguments = out.substr(start.size(), colon - start.size());
+  EXPECT_NE(arguments.find("inline=1"), std::string::npos);
+  EXPECT_NE(arguments.find("width=20"), std::string::npos);
+  EXPECT_NE(arguments.find("height=10"), std::string::npos);
+  const std::string file = Base64Decode(std::string_view(out).substr(colon + 1, out.size() - colon - 2));
+  EXPECT_EQ(file.substr(0, 4), std::string("II*\0", 4));  // A TIFF file.
+}
+
+}  // namespace
