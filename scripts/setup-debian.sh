@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libgif-dev libsdl2-dev libsdl2-gfx-dev libchafa-dev
   xvfb xauth xdotool tmux
+  emscripten node-acorn chromium
 )
 
 missing=()
