@@ -17,6 +17,8 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+# npm comes with some builds of Node.js and is a package of its own in Debian's.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if ! command -v apt-get >/dev/null; then

@@ -28,6 +28,7 @@
     state: 'loading',  // loading, running, waiting for a key, ended, failed
     exitCode: null,
     firstKeyWaitAt: null,  // performance.now() when the program first waited for a key.
+    framesPainted: 0,
     canvasPixels,
     restart,
   };
@@ -55,6 +56,7 @@
     if (!framePending) return;
     framePending = false;
     context.putImageData(image, 0, 0);
+    ++dromb.framesPainted;
   }
 
   // What the module calls (web_display_library.js).

@@ -22,6 +22,8 @@ struct PageKeyOutcome {
   bool taken = false;             // Ours: the page keeps the browser from acting on it.
   bool toggleFullscreen = false;  // Alt+Enter, which the page itself carries out.
   std::vector<KeyAction> deliver;  // Keys, the break request and commands, in order.
+
+  friend bool operator==(const PageKeyOutcome&, const PageKeyOutcome&) = default;
 };
 
 KeyName KeyNameOfPage(std::string_view code, std::string_view key);  // As the user's layout names it.

@@ -123,14 +123,16 @@ std::unique_ptr<Display> MakeWebDisplay() { return std::make_unique<WebDisplay>(
 // Called by the page between the program's turns.
 extern "C" {
 
-// A keydown; returns the PageKeyResult bits. The page wakes the program when input was queued.
+// A keydown, with the page_modifier bits. The answer's bits: 1, the key is ours (the page
+// prevents the browser's own action); 2, the page toggles fullscreen; 4, input was queued and the
+// page wakes the program.
 EMSCRIPTEN_KEEPALIVE int dromb_key_down(const char* code, const char* key, int modifiers, int repeat) {
   const platform::PageKeyOutcome outcome = platform::TranslatePageKeyDown(code, key, modifiers, repeat != 0);
   for (const platform::KeyAction& action : outcome.deliver) platform::PendingInput().push_back(action);
   return (outcome.taken ? 1 : 0) | (outcome.toggleFullscreen ? 2 : 0) | (outcome.deliver.empty() ? 0 : 4);
 }
 
-// The page's break control.
+// The page's Break button; the page wakes the program.
 EMSCRIPTEN_KEEPALIVE void dromb_break() {
   platform::PendingInput().push_back({platform::KeyAction::Kind::Break, {}});
 }
