@@ -48,6 +48,7 @@
   }
 
   function setState(state) {
+    if (dromb.state === state) return;  // The waits set it many times a second.
     dromb.state = state;
     document.body.dataset.state = state;
   }
