@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test twice: in the normal build (warnings
-# are errors) and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# are errors) and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the web build's page in a real browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,3 +18,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDROMB_WERROR=ON -DDROMB_
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize -j"$jobs" --output-on-failure
+
+echo "== web page in a browser"
+scripts/web-test.sh

@@ -233,7 +233,7 @@ void Platform::IdleUntilInput() {
   if (dirty_) PresentFrame();
   const VirtualNanos due = script_.NextDue(clock_.Now());
   const WallClock::time_point wake = due == Forever ? WallClock::now() + IdleWake : WallTimeOf(due);
-  display_->WaitUntil(*this, wake);
+  display_->WaitForKey(*this, wake);
   if (quitRequested_) Exit(255);
   if (paused_) WaitWhilePaused();
   const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(WallClock::now() - wallBase_);

@@ -51,6 +51,8 @@ class Display {
   virtual void Poll(InputSink& sink) = 0;  // Deliver pending input without blocking.
   // Block until input has been delivered or the wall clock reaches the deadline.
   virtual void WaitUntil(InputSink& sink, WallClock::time_point deadline) = 0;
+  // The same wait while the program reads a key and none is waiting: it has nothing else to do.
+  virtual void WaitForKey(InputSink& sink, WallClock::time_point deadline) { WaitUntil(sink, deadline); }
 };
 
 }  // namespace platform

@@ -1,13 +1,30 @@
 // Front-end selection. `auto` tries, in order, the front ends this machine may offer and keeps
-// the first that opens; headless always opens, so it comes last.
+// the first that opens; headless always opens, so it comes last. On a web page the page is the
+// only screen there is.
 #include "platform/display/display_factory.h"
 
-#include <unistd.h>  // Required for: isatty(), environ
+#include "platform/display/headless.h"
+
+#if defined(__EMSCRIPTEN__)
+
+#include "platform/display/web/web_display.h"
+
+namespace platform {
+
+std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
+  if (settings.video == VideoChoice::Headless) return std::make_unique<HeadlessDisplay>();
+  return MakeWebDisplay();
+}
+
+}  // namespace platform
+
+#else
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "platform/display/headless.h"
 #include "platform/display/window/window_display.h"
 #include "platform/display/terminal/terminal_display.h"
 
@@ -53,6 +70,7 @@ class FirstThatOpens final : public Display {
   void Present(const Surface& screen, const Palette& palette) override { chosen_->Present(screen, palette); }
   void Poll(InputSink& sink) override { chosen_->Poll(sink); }
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitUntil(sink, deadline); }
+  void WaitForKey(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitForKey(sink, deadline); }
 
  private:
   std::vector<std::unique_ptr<Display>> candidates_;
@@ -80,3 +98,5 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
 }
 
 }  // namespace platform
+
+#endif

@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view Magic = "dromb-driver 1";
-
 bool IsTextByte(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || (c >= 32 && c <= 126); }
 
 std::vector<std::string_view> SplitWords(std::string_view line) {

@@ -1,38 +1,16 @@
-// A PC keyboard from the window system's key events: which PC codes a key press gives, and
-// which presses the platform keeps for itself.
+// The window system's key events in the shared PC keyboard's terms.
 #pragma once
 
 #include <SDL.h>
 
-#include <string_view>
-#include <vector>
-
-#include "platform/display/display.h"
-#include "platform/keyboard/keystroke.h"
+#include "platform/display/key_table.h"
 
 namespace platform {
 
-struct KeyAction {
-  enum class Kind {
-    Text,              // Nothing here: the character comes through the text input.
-    Key,               // A keystroke for the program.
-    Break,             // The break request.
-    Command,           // A platform command.
-    ToggleFullscreen,  // The window's own business.
-    Ignored,           // A modifier on its own, or a combination a PC keyboard does not give.
-  };
-  Kind kind = Kind::Text;
-  Keystroke key;
-  PlatformCommand command = PlatformCommand::Screenshot;
-
-  friend bool operator==(const KeyAction&, const KeyAction&) = default;
-};
+KeyName KeyNameOf(SDL_Keycode key);             // The layout's key code as the table names it.
+KeyModifiers KeyModifiersOf(Uint16 modifiers);  // SDL's modifier state.
 
 // A key press, by the layout's key code and the modifiers held.
 KeyAction TranslateKeyDown(SDL_Keycode key, Uint16 modifiers);
-
-// The characters of a text input event (UTF-8) as PC codes; characters without a PC code are
-// left out whole.
-std::vector<Keystroke> TranslateText(std::string_view utf8);
 
 }  // namespace platform

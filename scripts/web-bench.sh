@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Measures the web build in headless Chromium: module size, load time to the first menu, the
+# tab's CPU while the menu waits, and an effect's wall time (bench/web/page_figures.mjs).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/web-build.sh >/dev/null
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node bench/web/page_figures.mjs

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the demo for the web into web-dist/: index.html, its script and style, and the
+# program's module (dromb-demo.js and dromb-demo.wasm). Installs Debian's emscripten when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup-debian.sh
+# Debian's emscripten runs its JavaScript optimizer on the machine's Node.js, which finds
+# acorn among Debian's Node.js packages.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DDROMB_WERROR=ON >/dev/null
+cmake --build build-web -j"$(nproc)" --target dromb-demo
+
+rm -rf web-dist
+mkdir -p web-dist
+cp web/index.html web/page.js web/page.css build-web/dromb-demo.js build-web/dromb-demo.wasm web-dist/
+echo "web-build: the page is in web-dist/ (scripts/web-serve.sh serves it)"

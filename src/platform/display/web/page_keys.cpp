@@ -1,0 +1,110 @@
+#include "platform/display/web/page_keys.h"
+
+#include <optional>
+
+namespace platform {
+namespace {
+
+struct NamedKey {
+  std::string_view key;
+  KeyName name;
+};
+
+// The key values of the keys the table names. The keypad's keys come here too: with Num Lock
+// off the browser already names them as the cursor keys they are ("ArrowUp" for the 8).
+constexpr NamedKey NamedKeys[] = {
+    {"F1", KeyName::F1},           {"F2", KeyName::F2},
+    {"F3", KeyName::F3},           {"F4", KeyName::F4},
+    {"F5", KeyName::F5},           {"F6", KeyName::F6},
+    {"F7", KeyName::F7},           {"F8", KeyName::F8},
+    {"F9", KeyName::F9},           {"F10", KeyName::F10},
+    {"F11", KeyName::F11},         {"F12", KeyName::F12},
+    {"Home", KeyName::Home},       {"ArrowUp", KeyName::Up},
+    {"PageUp", KeyName::PageUp},   {"ArrowLeft", KeyName::Left},
+    {"ArrowRight", KeyName::Right}, {"End", KeyName::End},
+    {"ArrowDown", KeyName::Down},  {"PageDown", KeyName::PageDown},
+    {"Insert", KeyName::Insert},   {"Delete", KeyName::Delete},
+    {"Enter", KeyName::Enter},     {"Escape", KeyName::Escape},
+    {"Backspace", KeyName::Backspace}, {"Tab", KeyName::Tab},
+    {"Pause", KeyName::Pause},     {"Cancel", KeyName::Pause},  // Ctrl+Pause is "Cancel" on some systems.
+    {"ScrollLock", KeyName::ScrollLock},
+};
+
+// The number of bytes of the UTF-8 sequence that `lead` starts, or 0.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 0;
+}
+
+// A key value that is one character, rather than a name such as "Shift" or "Dead".
+bool IsOneCharacter(std::string_view key) {
+  return !key.empty() && SequenceLength(static_cast<unsigned char>(key.front())) == key.size();
+}
+
+KeyName Offset(KeyName first, int by) { return static_cast<KeyName>(static_cast<int>(first) + by); }
+
+std::optional<KeyName> LetterOrDigit(char c) {
+  if (c >= 'a' && c <= 'z') return Offset(KeyName::A, c - 'a');
+  if (c >= 'A' && c <= 'Z') return Offset(KeyName::A, c - 'A');
+  if (c >= '0' && c <= '9') return Offset(KeyName::Digit0, c - '0');
+  return std::nullopt;
+}
+
+}  // namespace
+
+KeyName KeyNameOfPage(std::string_view code, std::string_view key) {
+  if (code == "NumpadEnter") return KeyName::KeypadEnter;
+  // A keypad key that types (Num Lock on) is its character, not the digit row's key.
+  const bool keypad = code.starts_with("Numpad");
+  if (keypad && IsOneCharacter(key)) return KeyName::Other;
+  if (key.size() == 1) {
+    if (auto name = LetterOrDigit(key.front())) return *name;
+  }
+  for (const NamedKey& named : NamedKeys) {
+    if (named.key == key) return named.name;
+  }
+  if (code == "Pause") return KeyName::Pause;
+  // The layout gave no letter or digit (Alt on some systems types symbols; other scripts):
+  // fall back to the physical key, as the PC's keyboard does for its Alt combinations.
+  if (code.size() == 4 && code.starts_with("Key")) return LetterOrDigit(code[3]).value_or(KeyName::Other);
+  if (code.size() == 6 && code.starts_with("Digit")) return LetterOrDigit(code[5]).value_or(KeyName::Other);
+  return KeyName::Other;
+}
+
+KeyModifiers KeyModifiersOfPage(int modifierBits) {
+  KeyModifiers modifiers;
+  modifiers.shift = (modifierBits & page_modifier::Shift) != 0;
+  modifiers.altGr = (modifierBits & page_modifier::AltGraph) != 0;
+  // Some systems report AltGr as Ctrl+Alt as well; it is neither.
+  modifiers.ctrl = !modifiers.altGr && (modifierBits & page_modifier::Ctrl) != 0;
+  modifiers.alt = (modifierBits & page_modifier::Alt) != 0;
+  return modifiers;
+}
+
+PageKeyOutcome TranslatePageKeyDown(std::string_view code, std::string_view key, int modifierBits, bool repeat) {
+  PageKeyOutcome outcome;
+  if (modifierBits & page_modifier::Meta) return outcome;
+  const KeyAction action = TranslateKey(KeyNameOfPage(code, key), KeyModifiersOfPage(modifierBits));
+  switch (action.kind) {
+    case KeyAction::Kind::Text:
+      if (IsOneCharacter(key)) {
+        for (const Keystroke& typed : TranslateText(key)) outcome.deliver.push_back({KeyAction::Kind::Key, typed});
+      }
+      outcome.taken = !outcome.deliver.empty();
+      return outcome;
+    case KeyAction::Kind::Key:
+    case KeyAction::Kind::Break: outcome.deliver.push_back(action); break;
+    case KeyAction::Kind::Command:
+      if (!repeat) outcome.deliver.push_back(action);  // A held platform key acts once.
+      break;
+    case KeyAction::Kind::ToggleFullscreen: outcome.toggleFullscreen = !repeat; break;
+    case KeyAction::Kind::Ignored: return outcome;
+  }
+  outcome.taken = true;
+  return outcome;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// Debian's Chromium, headless, driven by playwright-core: the browser found on PATH (or named by
+// DROMB_CHROMIUM), with the flags that keep it from reaching for a network it does not have.
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+function findChromium() {
+  if (process.env.DROMB_CHROMIUM) return process.env.DROMB_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // Not this name; try the next.
+    }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium or set DROMB_CHROMIUM)');
+}
+
+export async function launchBrowser() {
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-quic',
+  ];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without it.
+  return chromium.launch({ executablePath: findChromium(), headless: true, args });
+}

@@ -1,0 +1,36 @@
+// The native build, headless: the same program and script, for the pictures the page must match.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const Root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+
+export const NativeDemo = process.env.DROMB_DEMO_BINARY ?? join(Root, 'build/dromb-demo');
+export const WebDist = process.env.DROMB_WEB_DIST ?? join(Root, 'web-dist');
+
+// Runs the demo headless with the given seed; presses `keys` one by one, and before each and
+// after the last waits for the program's key read and writes the screen. Returns the exit code
+// and the snapshot paths, one per key wait.
+export function runHeadless(seed, keys, finalKey) {
+  if (!existsSync(NativeDemo)) throw new Error(`${NativeDemo} is missing: build the native demo first`);
+  const folder = mkdtempSync(join(tmpdir(), 'dromb-web-'));
+  const shots = [];
+  const tokens = [];
+  for (const key of [null, ...keys]) {
+    if (key !== null) tokens.push(key);
+    const shot = join(folder, `${shots.length}.png`);
+    tokens.push('wait', `shot:${shot}`);
+    shots.push(shot);
+  }
+  tokens.push(finalKey);
+  const run = spawnSync(NativeDemo, [], {
+    cwd: dirname(NativeDemo),  // InitGraph finds the driver file in the current directory.
+    env: { ...process.env, BGI_VIDEO: 'headless', BGI_SEED: String(seed), BGI_SCRIPT: tokens.join(' ') },
+    encoding: 'utf8',
+    timeout: 60_000,
+  });
+  if (run.error) throw run.error;
+  return { code: run.status, stderr: run.stderr, shots };
+}
