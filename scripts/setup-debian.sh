@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the front ends need,
-# asking apt only for what is missing.
+# Installs the Debian packages the build and the front ends need, asking apt only for what is
+# missing. With --web, also emscripten for the web build; with --tests, also what the tests
+# drive: an X server, a terminal, the web build and a browser.
 set -euo pipefail
 
 packages=(
   g++ cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libgif-dev libsdl2-dev libsdl2-gfx-dev libchafa-dev
-  xvfb xauth xdotool tmux
-  emscripten node-acorn chromium
 )
+profile=${1:-}
+case "$profile" in
+  "") ;;
+  --web) packages+=(emscripten node-acorn) ;;
+  --tests) packages+=(emscripten node-acorn xvfb xauth xdotool tmux chromium) ;;
+  *) echo "setup: unknown option '$profile' (expected --web or --tests)" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -18,7 +24,7 @@ for package in "${packages[@]}"; do
   fi
 done
 # npm comes with some builds of Node.js and is a package of its own in Debian's.
-command -v npm >/dev/null || missing+=(npm)
+if [ "$profile" = "--tests" ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if ! command -v apt-get >/dev/null; then

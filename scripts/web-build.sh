@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup-debian.sh
+scripts/setup-debian.sh --web
 # Debian's emscripten runs its JavaScript optimizer on the machine's Node.js, which finds
 # acorn among Debian's Node.js packages.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
