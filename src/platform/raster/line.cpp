@@ -1,37 +1,351 @@
-// Bresenham lines with per-pixel clipping, and rectangles built from them.
+// Bresenham lines, clipped once against the screen, and rectangles built from them.
+//
+// The line is the one the classic error-term loop draws from (x1, y1): stepping the major axis,
+// whose extent L is the larger of |dx| and |dy| (x on a tie), pixel i = 0..L sits at minor offset
+// m(i) = floor((2iS + L) / 2L), S being the minor extent. In that closed form the on-screen steps
+// are one stretch of i found with a few divisions, and drawing starts there with exactly the
+// error term the loop would have reached: the pixels are the unclipped line's, restricted to the
+// screen. The drawing loops then need no test per pixel.
+//
+// The loops hold everything they use in locals passed by value: a store through a byte pointer
+// may alias anything in memory, and would make the compiler reload it after every pixel.
 #include "platform/raster/line.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
+namespace {
 
-int DrawLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t color) {
-  // 64-bit error terms: end points far off the screen must not overflow.
-  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
-  const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
-  const int stepX = x1 < x2 ? 1 : -1;
-  const int stepY = y1 < y2 ? 1 : -1;
-  long long error = dx + dy;
-  int x = x1;
-  int y = y1;
-  int painted = 0;
-  for (;;) {
-    if (Surface::Contains(x, y)) {
-      surface.Set(x, y, color);
-      ++painted;
+// End points far off the screen make products of two 33-bit extents.
+__extension__ using Wide = unsigned __int128;
+
+struct Stretch {
+  std::int64_t first;
+  std::int64_t last;  // Empty when last < first.
+};
+
+// The steps i in [0, length] whose coordinate start + direction * i lies in [0, limit).
+Stretch OnScreenSteps(std::int64_t start, int direction, std::int64_t length, int limit) {
+  if (direction > 0) return {std::max<std::int64_t>(0, -start), std::min<std::int64_t>(length, limit - 1 - start)};
+  return {std::max<std::int64_t>(0, start - (limit - 1)), std::min<std::int64_t>(length, start)};
+}
+
+// floor(a * b / c) and the remainder, in 64 bits when the product fits, as it does on the screen.
+struct Quotient {
+  std::uint64_t quotient;
+  std::uint64_t remainder;
+};
+
+Quotient MulDiv(std::uint64_t a, std::uint64_t b, std::uint64_t add, std::uint64_t c) {
+  constexpr std::uint64_t Small = 1ULL << 31;
+  if (a < Small && b < Small && add < Small) {
+    const std::uint64_t n = a * b + add;
+    return {n / c, n % c};
+  }
+  const Wide n = Wide{a} * b + add;
+  return {static_cast<std::uint64_t>(n / c), static_cast<std::uint64_t>(n % c)};
+}
+
+// The steps whose minor offset m(i) lies in [low, high], for 0 <= low <= high <= minor:
+// m(i) >= M exactly when 2iS >= (2M - 1)L, and m(i) <= M exactly when 2iS < (2M + 1)L.
+Stretch StepsWithOffsets(std::int64_t low, std::int64_t high, std::uint64_t major, std::uint64_t minor) {
+  Stretch steps{0, static_cast<std::int64_t>(major)};
+  if (low > 0) {  // ceil((2M - 1)L / 2S)
+    steps.first = static_cast<std::int64_t>(
+        MulDiv(2 * static_cast<std::uint64_t>(low) - 1, major, 2 * minor - 1, 2 * minor).quotient);
+  }
+  if (static_cast<std::uint64_t>(high) < minor) {  // floor(((2M + 1)L - 1) / 2S)
+    const Quotient q = MulDiv(2 * static_cast<std::uint64_t>(high) + 1, major, 0, 2 * minor);
+    steps.last = static_cast<std::int64_t>(q.remainder == 0 ? q.quotient - 1 : q.quotient);
+  }
+  return steps;
+}
+
+void WalkStraight(std::uint8_t* pixel, std::int64_t count, std::ptrdiff_t step, std::uint8_t color) {
+  for (; count > 0; --count, pixel += step) *pixel = color;
+}
+
+// Pixel by pixel, with the error term: for short stretches, and for lines too long for the
+// fixed-point walk. A mask, not a condition: the condition follows the slope's digits, which no
+// branch predictor can guess.
+void WalkPixels(std::uint8_t* pixel, std::int64_t error, std::int64_t count, std::ptrdiff_t majorStep,
+                std::ptrdiff_t minorStep, std::int64_t twoMinor, std::int64_t twoMajor, std::uint8_t color) {
+  for (; count > 0; --count) {
+    *pixel = color;
+    error += twoMinor;
+    const std::int64_t carry = (twoMajor - 1 - error) >> 63;  // All ones when error >= twoMajor.
+    error -= twoMajor & carry;
+    pixel += majorStep + (minorStep & carry);
+  }
+}
+
+// The fixed-point walk: the minor offset from the first visible pixel, floor((e + 2jS) / 2L) at
+// step j, is the top half of an accumulator that starts at ceil(e * 2^32 / 2L) and grows by
+// ceil(2S * 2^32 / 2L) a step. Both round up, so the sum never falls below the exact value and
+// passes it by less than (j + 1) / 2^32; the exact value is a multiple of 1 / 2L, so the floor
+// stays exact while 2L (j + 1) < 2^32: for lines shorter than 2^21, whose visible stretches are
+// at most 800 steps. Each pixel's address then depends on no decision, only on the accumulator.
+constexpr std::int64_t FixedPointLimit = std::int64_t{1} << 21;
+
+struct FixedPoint {
+  std::int64_t start;
+  std::int64_t step;
+};
+
+// A negative minor direction walks 2^32 - 1 - accumulator, whose top half, shifted with its sign,
+// is the offset negated: addresses move by the offset times |minor step| either way.
+FixedPoint FixedPointOf(std::int64_t error, std::int64_t minor, std::int64_t major, int minorDirection) {
+  const std::int64_t twoMajor = 2 * major;
+  const std::int64_t start = static_cast<std::int64_t>(((static_cast<std::uint64_t>(error) << 32) + twoMajor - 1) /
+                                                       static_cast<std::uint64_t>(twoMajor));
+  const std::int64_t step = static_cast<std::int64_t>(((static_cast<std::uint64_t>(minor) << 32) + major - 1) /
+                                                      static_cast<std::uint64_t>(major));
+  if (minorDirection > 0) return {start, step};
+  return {(std::int64_t{1} << 32) - 1 - start, -step};
+}
+
+template <std::ptrdiff_t Across>  // |minor step|: 1 for steep lines, a row for shallow ones.
+void WalkFixedPoint(std::uint8_t* pixel, FixedPoint walk, std::int64_t count, std::ptrdiff_t majorStep,
+                    std::uint8_t color) {
+  std::int64_t accumulator = walk.start;
+  const std::int64_t step = walk.step;
+  for (; count >= 4; count -= 4) {  // Four at a time: their addresses are independent.
+    pixel[(accumulator >> 32) * Across] = color;
+    pixel[majorStep + ((accumulator + step) >> 32) * Across] = color;
+    pixel[2 * majorStep + ((accumulator + 2 * step) >> 32) * Across] = color;
+    pixel[3 * majorStep + ((accumulator + 3 * step) >> 32) * Across] = color;
+    accumulator += 4 * step;
+    pixel += 4 * majorStep;
+  }
+  for (; count > 0; --count, accumulator += step, pixel += majorStep) pixel[(accumulator >> 32) * Across] = color;
+}
+
+// Shallow lines as runs along rows: m stays put for runs of q or q + 1 steps, q = floor(L / S),
+// and the error term at the start of a run tells which. So the loop decides once a run, and
+// writes a run eight bytes at a time.
+struct Runs {
+  std::int64_t twoS;
+  std::int64_t twoL;
+  std::int64_t q;          // The shorter run length.
+  std::int64_t remainder;  // 2L mod 2S: a run is q + 1 long when it starts with an error below this.
+};
+
+Runs RunsOf(std::int64_t s, std::int64_t l) { return {2 * s, 2 * l, l / s, 2 * l - (l / s) * 2 * s}; }
+
+// Runs of at most eight pixels are merged into the word around them: read, masked, written back.
+// The surface's slack makes that safe on its last pixels too.
+static_assert(std::endian::native == std::endian::little, "the run masks assume little-endian words");
+static_assert(Surface::Slack >= 8);
+
+inline void MergeWord(std::uint8_t* first, std::uint64_t word, std::uint64_t mask) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, first, 8);
+  bytes ^= (bytes ^ word) & mask;
+  std::memcpy(first, &bytes, 8);
+}
+
+constexpr std::uint64_t LowBytes(std::int64_t count) { return ~0ULL >> (64 - 8 * count); }  // count 1..8
+
+// Writes runs of q <= 7: every whole run in one merged word, its length and mask chosen by the
+// run's mask rather than by a branch. `Direction` says which way the row is drawn.
+template <int Direction>
+struct ShortRowRuns {
+  std::uint64_t word;  // The colour in every byte.
+  std::int64_t q;
+  std::uint64_t shortMask;
+  std::uint64_t flipMask;  // Turns the mask of a run of q into that of a run of q + 1.
+
+  ShortRowRuns(std::uint8_t color, std::int64_t runLength)
+      : word(0x0101010101010101ULL * color),
+        q(runLength),
+        shortMask(LowBytes(runLength)),
+        flipMask(LowBytes(runLength) ^ LowBytes(runLength + 1)) {}
+
+  // `pixel` is the run's first in drawing order; `length` is 1..q + 1.
+  [[gnu::always_inline]] void Write(std::uint8_t* pixel, std::int64_t length) const {
+    MergeWord(Direction > 0 ? pixel : pixel - (length - 1), word, LowBytes(length));
+  }
+
+  [[gnu::always_inline]] void WriteWhole(std::uint8_t* pixel, std::int64_t longMask) const {
+    std::uint8_t* first = Direction > 0 ? pixel : pixel - (q - 1) + longMask;
+    MergeWord(first, word, shortMask ^ (flipMask & static_cast<std::uint64_t>(longMask)));
+  }
+};
+
+// Writes runs of q >= 8 as whole words, the last one overlapping the one before.
+template <int Direction>
+struct LongRowRuns {
+  std::uint64_t word;
+  std::int64_t q;
+
+  LongRowRuns(std::uint8_t color, std::int64_t runLength) : word(0x0101010101010101ULL * color), q(runLength) {}
+
+  [[gnu::always_inline]] void Write(std::uint8_t* pixel, std::int64_t length) const {
+    std::uint8_t* first = Direction > 0 ? pixel : pixel - (length - 1);
+    if (length < 8) {
+      MergeWord(first, word, LowBytes(length));
+      return;
     }
-    if (x == x2 && y == y2) break;
-    const long long doubled = 2 * error;
-    if (doubled >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (doubled <= dx) {
-      error += dx;
-      y += stepY;
+    std::uint8_t* const last = first + length - 8;
+    for (; first < last; first += 8) std::memcpy(first, &word, 8);
+    std::memcpy(last, &word, 8);
+  }
+
+  [[gnu::always_inline]] void WriteWhole(std::uint8_t* pixel, std::int64_t longMask) const {
+    Write(pixel, q - longMask);
+  }
+};
+
+// One walk over runs: its next pixel, that pixel's error term, and the pixels still to set.
+struct RunWalk {
+  std::uint8_t* pixel;
+  std::int64_t error;
+  std::int64_t count;
+};
+
+// The helpers of WalkRuns are always inlined, so that the walks stay in registers.
+
+// Sets the rest of the run the walk stands in, which may be cut short, and moves it to the start
+// of the next run. Returns false when that was the walk's last pixel.
+template <typename Writer>
+[[gnu::always_inline]] inline bool FinishRun(const Writer& writer, RunWalk& walk, std::ptrdiff_t along,
+                                             std::ptrdiff_t across, const Runs& runs) {
+  const std::int64_t length = (runs.twoL - walk.error + runs.twoS - 1) / runs.twoS;  // Steps left on it.
+  if (length >= walk.count) {
+    writer.Write(walk.pixel, walk.count);
+    return false;
+  }
+  writer.Write(walk.pixel, length);
+  walk.error += length * runs.twoS - runs.twoL;  // Now below 2S: the next run's first pixel.
+  walk.pixel += length * along + across;
+  walk.count -= length;
+  return true;
+}
+
+// One whole run, of q or q + 1 pixels; the caller makes sure the walk has room for it.
+template <typename Writer>
+[[gnu::always_inline]] inline void WholeRun(const Writer& writer, RunWalk& walk, std::ptrdiff_t along,
+                                            std::ptrdiff_t shortRun, const Runs& runs) {
+  const std::int64_t longMask = (walk.error - runs.remainder) >> 63;  // All ones for a run of q + 1.
+  writer.WriteWhole(walk.pixel, longMask);
+  walk.pixel += shortRun + (along & longMask);
+  walk.count -= runs.q - longMask;
+  walk.error += (runs.twoS & longMask) - runs.remainder;
+}
+
+// The last runs of a walk: whole ones while there is room, then what remains (all on one run).
+template <typename Writer>
+[[gnu::always_inline]] inline void FinishWalk(const Writer& writer, RunWalk& walk, std::ptrdiff_t along,
+                                              std::ptrdiff_t shortRun, const Runs& runs) {
+  while (walk.count > runs.q) WholeRun(writer, walk, along, shortRun, runs);
+  if (walk.count > 0) writer.Write(walk.pixel, walk.count);
+}
+
+// Walks `count` pixels of runs from a pixel with error term `error`. Each run's length depends on
+// the run before through a few dependent operations, so the stretch is split in two halves whose
+// walks go side by side and overlap in the processor.
+template <typename Writer>
+void WalkRuns(const Writer writer, std::uint8_t* pixel, std::int64_t error, std::int64_t count,
+              const std::ptrdiff_t along, const std::ptrdiff_t across, const Runs runs) {
+  const std::int64_t half = count / 2;
+  const std::int64_t total = error + half * runs.twoS;  // Below 2^45 on the screen.
+  const std::int64_t carries = total / runs.twoL;
+  RunWalk first{pixel, error, half};
+  RunWalk second{pixel + half * along + carries * across, total - carries * runs.twoL, count - half};
+  const std::ptrdiff_t shortRun = runs.q * along + across;
+  const bool firstGoesOn = half > 0 && FinishRun(writer, first, along, across, runs);
+  const bool secondGoesOn = FinishRun(writer, second, along, across, runs);
+  if (firstGoesOn && secondGoesOn) {
+    while (first.count > runs.q && second.count > runs.q) {
+      WholeRun(writer, first, along, shortRun, runs);
+      WholeRun(writer, second, along, shortRun, runs);
     }
   }
-  return painted;
+  if (firstGoesOn) FinishWalk(writer, first, along, shortRun, runs);
+  if (secondGoesOn) FinishWalk(writer, second, along, shortRun, runs);
+}
+
+}  // namespace
+
+int DrawLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t color) {
+  const std::int64_t dx = static_cast<std::int64_t>(x2) - x1;
+  const std::int64_t dy = static_cast<std::int64_t>(y2) - y1;
+  const int stepX = x1 < x2 ? 1 : -1;
+  const int stepY = y1 < y2 ? 1 : -1;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  // Major axis a, minor axis b.
+  const std::int64_t major = xMajor ? std::abs(dx) : std::abs(dy);
+  const std::int64_t minor = xMajor ? std::abs(dy) : std::abs(dx);
+  const std::int64_t a1 = xMajor ? x1 : y1;
+  const std::int64_t b1 = xMajor ? y1 : x1;
+  const int stepA = xMajor ? stepX : stepY;
+  const int stepB = xMajor ? stepY : stepX;
+  const int limitA = xMajor ? ScreenWidth : ScreenHeight;
+  const int limitB = xMajor ? ScreenHeight : ScreenWidth;
+
+  Stretch visible{0, major};
+  std::int64_t offset = 0;     // m(first visible step)
+  std::int64_t error = major;  // (2iS + L) mod 2L there
+  if (!Surface::Contains(x1, y1) || !Surface::Contains(x2, y2)) {
+    const Stretch alongMajor = OnScreenSteps(a1, stepA, major, limitA);
+    std::int64_t low = stepB > 0 ? -b1 : b1 - (limitB - 1);
+    std::int64_t high = stepB > 0 ? limitB - 1 - b1 : b1;
+    low = std::max<std::int64_t>(low, 0);
+    high = std::min<std::int64_t>(high, minor);
+    if (alongMajor.last < alongMajor.first || high < low) return 0;
+    const Stretch alongMinor = minor == 0 ? Stretch{0, major}
+                                          : StepsWithOffsets(low, high, static_cast<std::uint64_t>(major),
+                                                             static_cast<std::uint64_t>(minor));
+    visible = {std::max(alongMajor.first, alongMinor.first), std::min(alongMajor.last, alongMinor.last)};
+    if (visible.last < visible.first) return 0;
+    if (major > 0) {
+      const Quotient start = MulDiv(2 * static_cast<std::uint64_t>(visible.first), static_cast<std::uint64_t>(minor),
+                                    static_cast<std::uint64_t>(major), 2 * static_cast<std::uint64_t>(major));
+      offset = static_cast<std::int64_t>(start.quotient);
+      error = static_cast<std::int64_t>(start.remainder);
+    }
+  }
+
+  const std::int64_t a = a1 + stepA * visible.first;
+  const std::int64_t b = b1 + stepB * offset;
+  const int x = static_cast<int>(xMajor ? a : b);
+  const int y = static_cast<int>(xMajor ? b : a);
+  const std::int64_t count = visible.last - visible.first + 1;
+  std::uint8_t* pixel = surface.Row(y) + x;
+  const std::ptrdiff_t majorStep = xMajor ? stepA : stepA * ScreenWidth;
+  const std::ptrdiff_t minorStep = xMajor ? stepB * ScreenWidth : stepB;
+
+  constexpr std::int64_t WalksFrom = 16;  // Shorter stretches go pixel by pixel.
+  constexpr std::int64_t RunsFrom = 3;    // Shallower than 1:3, runs beat the fixed-point walk.
+  if (minor == 0 && xMajor) {
+    std::memset(stepA > 0 ? pixel : pixel - (count - 1), color, static_cast<std::size_t>(count));
+  } else if (minor == 0) {
+    WalkStraight(pixel, count, majorStep, color);
+  } else if (minor == major) {
+    WalkStraight(pixel, count, majorStep + minorStep, color);
+  } else if (count < WalksFrom || major >= FixedPointLimit) {
+    WalkPixels(pixel, error, count, majorStep, minorStep, 2 * minor, 2 * major, color);
+  } else if (xMajor && RunsFrom * minor <= major) {
+    const Runs runs = RunsOf(minor, major);
+    if (runs.q < 8 && stepA > 0) {
+      WalkRuns(ShortRowRuns<1>(color, runs.q), pixel, error, count, majorStep, minorStep, runs);
+    } else if (runs.q < 8) {
+      WalkRuns(ShortRowRuns<-1>(color, runs.q), pixel, error, count, majorStep, minorStep, runs);
+    } else if (stepA > 0) {
+      WalkRuns(LongRowRuns<1>(color, runs.q), pixel, error, count, majorStep, minorStep, runs);
+    } else {
+      WalkRuns(LongRowRuns<-1>(color, runs.q), pixel, error, count, majorStep, minorStep, runs);
+    }
+  } else if (xMajor) {
+    WalkFixedPoint<ScreenWidth>(pixel, FixedPointOf(error, minor, major, stepB), count, majorStep, color);
+  } else {
+    WalkFixedPoint<1>(pixel, FixedPointOf(error, minor, major, stepB), count, majorStep, color);
+  }
+  return static_cast<int>(count);
 }
 
 int DrawRectangle(Surface& surface, int left, int top, int right, int bottom, std::uint8_t color) {

@@ -13,7 +13,11 @@ inline constexpr int ScreenHeight = 600;
 // Owns the pixels; holds palette indices, never RGB.
 class Surface {
  public:
-  Surface() : pixels_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0) {}
+  // Bytes kept past the last row, never shown: word-wide writers may read and write back a whole
+  // word that starts on the screen's last pixels.
+  static constexpr std::size_t Slack = 8;
+
+  Surface() : pixels_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight + Slack, 0) {}
 
   static constexpr bool Contains(int x, int y) {  // Is (x, y) on the screen?
     return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
@@ -25,9 +29,9 @@ class Surface {
   std::uint8_t* Row(int y) { return pixels_.data() + Index(0, y); }  // First pixel of row y.
   const std::uint8_t* Row(int y) const { return pixels_.data() + Index(0, y); }
   const std::uint8_t* Data() const { return pixels_.data(); }  // All rows, top to bottom.
-  std::size_t Size() const { return pixels_.size(); }
+  std::size_t Size() const { return pixels_.size() - Slack; }  // ScreenWidth * ScreenHeight.
 
-  void Fill(std::uint8_t color) { std::memset(pixels_.data(), color, pixels_.size()); }
+  void Fill(std::uint8_t color) { std::memset(pixels_.data(), color, Size()); }
 
  private:
   static std::size_t Index(int x, int y) {
