@@ -1,10 +1,12 @@
 // Presenting a frame: ExpandFrame against the plain 256-entry table loop, on three kinds of frame.
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "effects/fades/circle_fades.h"
+#include "effects/fades/pixel_fade.h"
 #include "figure_table.h"
 #include "headless_session.h"
 #include "platform/display/frame_pixels.h"
@@ -16,9 +18,10 @@ namespace bench {
 namespace {
 
 enum class FrameKind {
-  Menu,     // the main menu: mostly black, some text and two outlines
-  Circles,  // the circle fade's rings: every pixel lit, colours changing every few pixels
-  Noise,    // every pixel an independent random index: the worst case for any table of pairs
+  Menu,       // the main menu: mostly black, some text and two outlines
+  Circles,    // the circle fade's rings: every pixel lit, colours changing every few pixels
+  PixelFade,  // the pixel fade after a while: nearly every pixel one of 30 colours at random
+  Noise,      // every pixel an independent index of all 256: no frame of the demo looks like it
 };
 
 platform::Surface MakeFrame(FrameKind kind) {
@@ -31,6 +34,11 @@ platform::Surface MakeFrame(FrameKind kind) {
     case FrameKind::Circles: {
       HeadlessSession session;
       CircleRipple(32, 65, 500);
+      return session.Screen();
+    }
+    case FrameKind::PixelFade: {
+      HeadlessSession session({.script = "+1000 x"});  // A key check costs 500 ns: 2 million pixels.
+      PixelFade();
       return session.Screen();
     }
     case FrameKind::Noise: {
@@ -49,6 +57,7 @@ const char* NameOf(FrameKind kind) {
   switch (kind) {
     case FrameKind::Menu: return "menu";
     case FrameKind::Circles: return "circles";
+    case FrameKind::PixelFade: return "pixel fade";
     case FrameKind::Noise: return "noise";
   }
   return "?";
@@ -80,8 +89,9 @@ void ExpandWithPlainTable(benchmark::State& state, FrameKind kind) {
 }  // namespace
 
 void RegisterFrameBenchmarks() {
-  for (FrameKind kind : {FrameKind::Menu, FrameKind::Circles, FrameKind::Noise}) {
-    const std::string base = std::string("frame/") + NameOf(kind);
+  for (FrameKind kind : {FrameKind::Menu, FrameKind::Circles, FrameKind::PixelFade, FrameKind::Noise}) {
+    std::string base = std::string("frame/") + NameOf(kind);
+    std::replace(base.begin(), base.end(), ' ', '_');
     Register(base + "/ours", 1, [kind](benchmark::State& state) { ExpandThroughOurs(state, kind); });
     Register(base + "/table", 1, [kind](benchmark::State& state) { ExpandWithPlainTable(state, kind); });
     AddFigure({std::string("ExpandFrame, ") + NameOf(kind) + " frame, vs table loop", base + "/ours",
