@@ -12,6 +12,7 @@
 #include "platform/raster/line.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdlib>
@@ -108,165 +109,94 @@ FixedPoint FixedPointOf(std::int64_t error, std::int64_t minor, std::int64_t maj
   return {(std::int64_t{1} << 32) - 1 - start, -step};
 }
 
+// The offsets of the rows up to a screen's height above and below: for shallow lines the minor
+// offset picks a row, and a load from this table is cheaper than multiplying by the row length.
+constexpr auto RowOffsets = [] {
+  std::array<std::int32_t, 2 * ScreenHeight + 1> offsets{};
+  for (int i = 0; i < 2 * ScreenHeight + 1; ++i) offsets[static_cast<std::size_t>(i)] = (i - ScreenHeight) * ScreenWidth;
+  return offsets;
+}();
+
+// The address offset of minor offset `m` (|m| < ScreenHeight or ScreenWidth on the screen).
+template <std::ptrdiff_t Across>
+inline std::ptrdiff_t AcrossOffset(std::int64_t m) {
+  if constexpr (Across == 1) return m;
+  return RowOffsets[static_cast<std::size_t>(m + ScreenHeight)];
+}
+
 template <std::ptrdiff_t Across>  // |minor step|: 1 for steep lines, a row for shallow ones.
 void WalkFixedPoint(std::uint8_t* pixel, FixedPoint walk, std::int64_t count, std::ptrdiff_t majorStep,
                     std::uint8_t color) {
   std::int64_t accumulator = walk.start;
   const std::int64_t step = walk.step;
   for (; count >= 4; count -= 4) {  // Four at a time: their addresses are independent.
-    pixel[(accumulator >> 32) * Across] = color;
-    pixel[majorStep + ((accumulator + step) >> 32) * Across] = color;
-    pixel[2 * majorStep + ((accumulator + 2 * step) >> 32) * Across] = color;
-    pixel[3 * majorStep + ((accumulator + 3 * step) >> 32) * Across] = color;
+    pixel[AcrossOffset<Across>(accumulator >> 32)] = color;
+    pixel[majorStep + AcrossOffset<Across>((accumulator + step) >> 32)] = color;
+    pixel[2 * majorStep + AcrossOffset<Across>((accumulator + 2 * step) >> 32)] = color;
+    pixel[3 * majorStep + AcrossOffset<Across>((accumulator + 3 * step) >> 32)] = color;
     accumulator += 4 * step;
     pixel += 4 * majorStep;
   }
-  for (; count > 0; --count, accumulator += step, pixel += majorStep) pixel[(accumulator >> 32) * Across] = color;
+  for (; count > 0; --count, accumulator += step, pixel += majorStep) {
+    pixel[AcrossOffset<Across>(accumulator >> 32)] = color;
+  }
 }
 
-// Shallow lines as runs along rows: m stays put for runs of q or q + 1 steps, q = floor(L / S),
-// and the error term at the start of a run tells which. So the loop decides once a run, and
-// writes a run eight bytes at a time.
-struct Runs {
-  std::int64_t twoS;
-  std::int64_t twoL;
-  std::int64_t q;          // The shorter run length.
-  std::int64_t remainder;  // 2L mod 2S: a run is q + 1 long when it starts with an error below this.
-};
-
-Runs RunsOf(std::int64_t s, std::int64_t l) { return {2 * s, 2 * l, l / s, 2 * l - (l / s) * 2 * s}; }
-
-// Runs of at most eight pixels are merged into the word around them: read, masked, written back.
-// The surface's slack makes that safe on its last pixels too.
+// Shallow lines row by row. From the first visible step, with error term e there, the line
+// reaches its j-th next row after t(j) = ceil((2Lj - e) / 2S) steps: a fixed-point walk over j
+// like the one above (the same rounding argument holds, with 2S in place of 2L), so each row's
+// run follows from its row number alone, and rows do not wait on each other.
+//
+// A run of at most eight pixels is merged into the word around it (read, masked, written back);
+// the surface's slack makes that safe on its last pixels too. Longer runs are written as words,
+// the last overlapping the one before.
 static_assert(std::endian::native == std::endian::little, "the run masks assume little-endian words");
 static_assert(Surface::Slack >= 8);
 
-inline void MergeWord(std::uint8_t* first, std::uint64_t word, std::uint64_t mask) {
-  std::uint64_t bytes;
-  std::memcpy(&bytes, first, 8);
-  bytes ^= (bytes ^ word) & mask;
-  std::memcpy(first, &bytes, 8);
+constexpr std::array<std::uint64_t, 9> LowBytes = {
+    0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~0ULL,
+};
+
+// Sets `length` >= 1 pixels from `first` rightwards to `word`'s colour.
+inline void WriteRun(std::uint8_t* first, std::int64_t length, std::uint64_t word) {
+  if (length <= 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, first, 8);
+    bytes ^= (bytes ^ word) & LowBytes[static_cast<std::size_t>(length)];
+    std::memcpy(first, &bytes, 8);
+    return;
+  }
+  std::uint8_t* const last = first + length - 8;
+  for (; first < last; first += 8) std::memcpy(first, &word, 8);
+  std::memcpy(last, &word, 8);
 }
 
-constexpr std::uint64_t LowBytes(std::int64_t count) { return ~0ULL >> (64 - 8 * count); }  // count 1..8
-
-// Writes runs of q <= 7: every whole run in one merged word, its length and mask chosen by the
-// run's mask rather than by a branch. `Direction` says which way the row is drawn.
+// `pixel` is the first visible one; the line runs `Direction` (+1 or -1) along its row and moves
+// by `across` (+-ScreenWidth) to the next row. Each run's address comes from its row's start and
+// t(j), not from the run before, so no chain of dependent operations runs through the rows.
 template <int Direction>
-struct ShortRowRuns {
-  std::uint64_t word;  // The colour in every byte.
-  std::int64_t q;
-  std::uint64_t shortMask;
-  std::uint64_t flipMask;  // Turns the mask of a run of q into that of a run of q + 1.
-
-  ShortRowRuns(std::uint8_t color, std::int64_t runLength)
-      : word(0x0101010101010101ULL * color),
-        q(runLength),
-        shortMask(LowBytes(runLength)),
-        flipMask(LowBytes(runLength) ^ LowBytes(runLength + 1)) {}
-
-  // `pixel` is the run's first in drawing order; `length` is 1..q + 1.
-  [[gnu::always_inline]] void Write(std::uint8_t* pixel, std::int64_t length) const {
-    MergeWord(Direction > 0 ? pixel : pixel - (length - 1), word, LowBytes(length));
+void WalkRows(std::uint8_t* pixel, std::int64_t error, std::int64_t count, std::ptrdiff_t across, std::int64_t minor,
+              std::int64_t major, std::uint8_t color) {
+  const std::uint64_t twoS = 2 * static_cast<std::uint64_t>(minor);
+  const std::uint64_t twoL = 2 * static_cast<std::uint64_t>(major);
+  // t(j) = floor((2L j + 2S - 1 - e) / 2S): the accumulator starts at j = 1.
+  const std::int64_t step = static_cast<std::int64_t>(((twoL << 32) + twoS - 1) / twoS);
+  const std::int64_t offset = static_cast<std::int64_t>(twoS - 1) - error;  // Above -2^22.
+  const std::int64_t start =
+      offset >= 0 ? static_cast<std::int64_t>(((static_cast<std::uint64_t>(offset) << 32) + twoS - 1) / twoS)
+                  : -static_cast<std::int64_t>((static_cast<std::uint64_t>(-offset) << 32) / twoS);
+  const std::uint64_t word = 0x0101010101010101ULL * color;
+  std::int64_t accumulator = start + step;
+  std::int64_t done = 0;      // Steps set so far: the current row's run starts there.
+  std::uint8_t* row = pixel;  // Where step 0 would be on the current row.
+  for (;;) {
+    const std::int64_t next = std::min(accumulator >> 32, count);
+    WriteRun(Direction > 0 ? row + done : row - (next - 1), next - done, word);
+    if (next == count) return;
+    row += across;
+    done = next;
+    accumulator += step;
   }
-
-  [[gnu::always_inline]] void WriteWhole(std::uint8_t* pixel, std::int64_t longMask) const {
-    std::uint8_t* first = Direction > 0 ? pixel : pixel - (q - 1) + longMask;
-    MergeWord(first, word, shortMask ^ (flipMask & static_cast<std::uint64_t>(longMask)));
-  }
-};
-
-// Writes runs of q >= 8 as whole words, the last one overlapping the one before.
-template <int Direction>
-struct LongRowRuns {
-  std::uint64_t word;
-  std::int64_t q;
-
-  LongRowRuns(std::uint8_t color, std::int64_t runLength) : word(0x0101010101010101ULL * color), q(runLength) {}
-
-  [[gnu::always_inline]] void Write(std::uint8_t* pixel, std::int64_t length) const {
-    std::uint8_t* first = Direction > 0 ? pixel : pixel - (length - 1);
-    if (length < 8) {
-      MergeWord(first, word, LowBytes(length));
-      return;
-    }
-    std::uint8_t* const last = first + length - 8;
-    for (; first < last; first += 8) std::memcpy(first, &word, 8);
-    std::memcpy(last, &word, 8);
-  }
-
-  [[gnu::always_inline]] void WriteWhole(std::uint8_t* pixel, std::int64_t longMask) const {
-    Write(pixel, q - longMask);
-  }
-};
-
-// One walk over runs: its next pixel, that pixel's error term, and the pixels still to set.
-struct RunWalk {
-  std::uint8_t* pixel;
-  std::int64_t error;
-  std::int64_t count;
-};
-
-// The helpers of WalkRuns are always inlined, so that the walks stay in registers.
-
-// Sets the rest of the run the walk stands in, which may be cut short, and moves it to the start
-// of the next run. Returns false when that was the walk's last pixel.
-template <typename Writer>
-[[gnu::always_inline]] inline bool FinishRun(const Writer& writer, RunWalk& walk, std::ptrdiff_t along,
-                                             std::ptrdiff_t across, const Runs& runs) {
-  const std::int64_t length = (runs.twoL - walk.error + runs.twoS - 1) / runs.twoS;  // Steps left on it.
-  if (length >= walk.count) {
-    writer.Write(walk.pixel, walk.count);
-    return false;
-  }
-  writer.Write(walk.pixel, length);
-  walk.error += length * runs.twoS - runs.twoL;  // Now below 2S: the next run's first pixel.
-  walk.pixel += length * along + across;
-  walk.count -= length;
-  return true;
-}
-
-// One whole run, of q or q + 1 pixels; the caller makes sure the walk has room for it.
-template <typename Writer>
-[[gnu::always_inline]] inline void WholeRun(const Writer& writer, RunWalk& walk, std::ptrdiff_t along,
-                                            std::ptrdiff_t shortRun, const Runs& runs) {
-  const std::int64_t longMask = (walk.error - runs.remainder) >> 63;  // All ones for a run of q + 1.
-  writer.WriteWhole(walk.pixel, longMask);
-  walk.pixel += shortRun + (along & longMask);
-  walk.count -= runs.q - longMask;
-  walk.error += (runs.twoS & longMask) - runs.remainder;
-}
-
-// The last runs of a walk: whole ones while there is room, then what remains (all on one run).
-template <typename Writer>
-[[gnu::always_inline]] inline void FinishWalk(const Writer& writer, RunWalk& walk, std::ptrdiff_t along,
-                                              std::ptrdiff_t shortRun, const Runs& runs) {
-  while (walk.count > runs.q) WholeRun(writer, walk, along, shortRun, runs);
-  if (walk.count > 0) writer.Write(walk.pixel, walk.count);
-}
-
-// Walks `count` pixels of runs from a pixel with error term `error`. Each run's length depends on
-// the run before through a few dependent operations, so the stretch is split in two halves whose
-// walks go side by side and overlap in the processor.
-template <typename Writer>
-void WalkRuns(const Writer writer, std::uint8_t* pixel, std::int64_t error, std::int64_t count,
-              const std::ptrdiff_t along, const std::ptrdiff_t across, const Runs runs) {
-  const std::int64_t half = count / 2;
-  const std::int64_t total = error + half * runs.twoS;  // Below 2^45 on the screen.
-  const std::int64_t carries = total / runs.twoL;
-  RunWalk first{pixel, error, half};
-  RunWalk second{pixel + half * along + carries * across, total - carries * runs.twoL, count - half};
-  const std::ptrdiff_t shortRun = runs.q * along + across;
-  const bool firstGoesOn = half > 0 && FinishRun(writer, first, along, across, runs);
-  const bool secondGoesOn = FinishRun(writer, second, along, across, runs);
-  if (firstGoesOn && secondGoesOn) {
-    while (first.count > runs.q && second.count > runs.q) {
-      WholeRun(writer, first, along, shortRun, runs);
-      WholeRun(writer, second, along, shortRun, runs);
-    }
-  }
-  if (firstGoesOn) FinishWalk(writer, first, along, shortRun, runs);
-  if (secondGoesOn) FinishWalk(writer, second, along, shortRun, runs);
 }
 
 }  // namespace
@@ -320,7 +250,7 @@ int DrawLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colo
   const std::ptrdiff_t minorStep = xMajor ? stepB * ScreenWidth : stepB;
 
   constexpr std::int64_t WalksFrom = 16;  // Shorter stretches go pixel by pixel.
-  constexpr std::int64_t RunsFrom = 3;    // Shallower than 1:3, runs beat the fixed-point walk.
+  constexpr std::int64_t RowsFrom = 3;    // Shallower than 1:3, rows beat the fixed-point walk.
   if (minor == 0 && xMajor) {
     std::memset(stepA > 0 ? pixel : pixel - (count - 1), color, static_cast<std::size_t>(count));
   } else if (minor == 0) {
@@ -329,16 +259,11 @@ int DrawLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colo
     WalkStraight(pixel, count, majorStep + minorStep, color);
   } else if (count < WalksFrom || major >= FixedPointLimit) {
     WalkPixels(pixel, error, count, majorStep, minorStep, 2 * minor, 2 * major, color);
-  } else if (xMajor && RunsFrom * minor <= major) {
-    const Runs runs = RunsOf(minor, major);
-    if (runs.q < 8 && stepA > 0) {
-      WalkRuns(ShortRowRuns<1>(color, runs.q), pixel, error, count, majorStep, minorStep, runs);
-    } else if (runs.q < 8) {
-      WalkRuns(ShortRowRuns<-1>(color, runs.q), pixel, error, count, majorStep, minorStep, runs);
-    } else if (stepA > 0) {
-      WalkRuns(LongRowRuns<1>(color, runs.q), pixel, error, count, majorStep, minorStep, runs);
+  } else if (xMajor && RowsFrom * minor <= major) {
+    if (stepA > 0) {
+      WalkRows<1>(pixel, error, count, minorStep, minor, major, color);
     } else {
-      WalkRuns(LongRowRuns<-1>(color, runs.q), pixel, error, count, majorStep, minorStep, runs);
+      WalkRows<-1>(pixel, error, count, minorStep, minor, major, color);
     }
   } else if (xMajor) {
     WalkFixedPoint<ScreenWidth>(pixel, FixedPointOf(error, minor, major, stepB), count, majorStep, color);
