@@ -66,8 +66,8 @@ std::string FormatTarget(const Target& target) {
   return "?";
 }
 
-std::string Pad(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+std::string Pad(const std::string& text, std::size_t width) {  // At least one space after.
+  return text.size() >= width ? text + ' ' : text + std::string(width - text.size(), ' ');
 }
 
 }  // namespace
@@ -116,17 +116,15 @@ int PrintFigureTable(std::ostream& out) {
   };
   int missed = 0;
   out << "\nFigures: the fastest repetition of each, per item (a call, a line, a circle, a character, a frame, a run)\n";
-  const std::size_t labelWidth = 44;
+  std::size_t labelWidth = 0;
+  for (const Figure& figure : Figures()) labelWidth = std::max(labelWidth, figure.label.size() + 2);
   out << Pad("figure", labelWidth) << Pad("ours", 12) << Pad("reference", 12) << Pad("ratio", 8)
       << Pad("target", 24) << "met?\n";
   out << std::string(labelWidth + 12 + 12 + 8 + 24 + 4, '-') << '\n';
   for (const Figure& figure : Figures()) {
     const Measured* ours = find(figure.ours);
     const Measured* reference = figure.reference.empty() ? nullptr : find(figure.reference);
-    if (!ours || (!figure.reference.empty() && !reference)) {
-      out << Pad(figure.label, labelWidth) << "(not run)\n";
-      continue;
-    }
+    if (!ours || (!figure.reference.empty() && !reference)) continue;  // Filtered out of this run.
     std::string oursText, referenceText = "-", ratioText = "-";
     double value = ours->nanosPerItem;
     if (!figure.counter.empty()) {

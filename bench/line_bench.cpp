@@ -45,7 +45,7 @@ void LinesWithPlainBresenham(benchmark::State& state, LineSet set) {
 }  // namespace
 
 void RegisterLineBenchmarks() {
-  for (LineSet set : {LineSet::Short, LineSet::Long, LineSet::Clipped, LineSet::Fan}) {
+  for (LineSet set : {LineSet::Short, LineSet::Long, LineSet::Clipped, LineSet::Fan, LineSet::Vertical}) {
     const std::string base = std::string("line/") + NameOf(set);
     const int lines = static_cast<int>(LinesOf(set).size());
     Register(base + "/ours", lines, [set](benchmark::State& state) { LinesThroughApi(state, set); });
@@ -58,6 +58,8 @@ void RegisterLineBenchmarks() {
                {Target::Kind::RatioAtMost, 1.0 / 3.0}});
     AddFigure({std::string("Line, ") + NameOf(set) + ", vs plain Bresenham", base + "/ours", base + "/plain", {}});
   }
+  // No target: the floor every line steeper than 1:1 stands on.
+  AddFigure({"Line, vertical (memory only), vs SDL2_gfx", "line/vertical/ours", "line/vertical/sdl2_gfx", {}});
 }
 
 }  // namespace bench

@@ -70,6 +70,19 @@ std::vector<LineCase> MakeFan() {
   return lines;
 }
 
+// A steep line writes one pixel a row, so every pixel lands on a cache line of its own; the same
+// is true of these, which need no arithmetic at all: they show what the memory alone costs.
+std::vector<LineCase> MakeVertical() {
+  std::mt19937 random(6);
+  std::uniform_int_distribution<int> near(0, 40), column(0, 799);
+  std::vector<LineCase> lines;
+  for (int i = 0; i < SetSize; ++i) {
+    const int x = column(random);
+    lines.push_back({x, near(random), x, 599 - near(random)});
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::span<const LineCase> LinesOf(LineSet set) {
@@ -77,11 +90,13 @@ std::span<const LineCase> LinesOf(LineSet set) {
   static const std::vector<LineCase> longLines = MakeLong();
   static const std::vector<LineCase> clippedLines = MakeClipped();
   static const std::vector<LineCase> fanLines = MakeFan();
+  static const std::vector<LineCase> verticalLines = MakeVertical();
   switch (set) {
     case LineSet::Short: return shortLines;
     case LineSet::Long: return longLines;
     case LineSet::Clipped: return clippedLines;
     case LineSet::Fan: return fanLines;
+    case LineSet::Vertical: return verticalLines;
   }
   return {};
 }
@@ -92,6 +107,7 @@ const char* NameOf(LineSet set) {
     case LineSet::Long: return "long";
     case LineSet::Clipped: return "clipped";
     case LineSet::Fan: return "fan";
+    case LineSet::Vertical: return "vertical";
   }
   return "?";
 }

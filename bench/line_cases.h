@@ -15,6 +15,7 @@ enum class LineSet {
   Long,     // from near one edge to near the opposite one, any direction
   Clipped,  // both ends off the screen, some thousands of pixels away, crossing it
   Fan,      // the weird wipe's 2,400 lines from the centre to the square's outline
+  Vertical,  // top to bottom at random columns: no arithmetic, a new cache line every pixel
 };
 
 std::span<const LineCase> LinesOf(LineSet set);
