@@ -1,12 +1,17 @@
 // The real binary, headless at the max speed, as a child process: its CPU time and peak memory
 // (resident set) through every effect, and to its first menu.
 #include <fcntl.h>         // Required for: open()
+#include <sys/ptrace.h>    // Required for: ptrace(), to stop the child at its exit
 #include <sys/resource.h>  // Required for: rusage
 #include <sys/wait.h>      // Required for: wait4()
 #include <unistd.h>        // Required for: fork(), execve()
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -20,12 +25,27 @@ namespace {
 struct ChildUsage {
   int exitCode = -1;
   double cpuSeconds = 0.0;  // User and system time together.
-  long peakKib = 0;         // ru_maxrss: the largest resident set, in KiB.
+  long peakKib = 0;         // The largest resident set of the demo itself, in KiB.
 };
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
+// VmHWM of a live process: the peak resident set of its address space, the one exec made.
+long PeakOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
 // Runs dromb-demo in its own directory, where the driver file lies, with its output discarded.
+//
+// wait4's ru_maxrss would not do for the peak: a forked child starts with the forking process's
+// resident set, and that high-water mark survives exec, so it would report the benchmark's own
+// size. The child is traced instead, and stopped as it exits to read its VmHWM. Where tracing is
+// not allowed, ru_maxrss is the fallback, said so on standard error.
 ChildUsage RunDemo(const std::string& script) {
   const std::filesystem::path binary = DROMB_DEMO_BINARY;
   std::vector<std::string> environment = {"BGI_VIDEO=headless", "BGI_SPEED=max", "BGI_SEED=1",
@@ -46,15 +66,35 @@ ChildUsage RunDemo(const std::string& script) {
       dup2(null, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
     }
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);  // If refused, the child simply runs untraced.
     if (chdir(directory.c_str()) == 0) execve(path.c_str(), argv, envp.data());
     _exit(127);
   }
   int status = 0;
   rusage resources{};
-  if (wait4(child, &status, 0, &resources) != child) return usage;
+  bool traced = false;
+  for (;;) {
+    if (wait4(child, &status, 0, &resources) != child) return usage;
+    if (!WIFSTOPPED(status)) break;
+    const int signal = WSTOPSIG(status);
+    if (signal == SIGTRAP && !traced) {  // The stop after exec: ask to stop again at the exit.
+      traced = ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT) == 0;
+      ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    } else if (signal == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXIT) {
+      usage.peakKib = PeakOf(child);
+      ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    } else {
+      ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+    }
+  }
   usage.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   usage.cpuSeconds = Seconds(resources.ru_utime) + Seconds(resources.ru_stime);
-  usage.peakKib = resources.ru_maxrss;
+  if (usage.peakKib == 0) {
+    static bool warned = false;
+    if (!warned) std::cerr << "dromb-bench: cannot trace the child; its peak memory includes the benchmark's own\n";
+    warned = true;
+    usage.peakKib = resources.ru_maxrss;
+  }
   return usage;
 }
 

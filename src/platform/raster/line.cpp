@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -146,31 +145,6 @@ void WalkFixedPoint(std::uint8_t* pixel, FixedPoint walk, std::int64_t count, st
 // reaches its j-th next row after t(j) = ceil((2Lj - e) / 2S) steps: a fixed-point walk over j
 // like the one above (the same rounding argument holds, with 2S in place of 2L), so each row's
 // run follows from its row number alone, and rows do not wait on each other.
-//
-// A run of at most eight pixels is merged into the word around it (read, masked, written back);
-// the surface's slack makes that safe on its last pixels too. Longer runs are written as words,
-// the last overlapping the one before.
-static_assert(std::endian::native == std::endian::little, "the run masks assume little-endian words");
-static_assert(Surface::Slack >= 8);
-
-constexpr std::array<std::uint64_t, 9> LowBytes = {
-    0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~0ULL,
-};
-
-// Sets `length` >= 1 pixels from `first` rightwards to `word`'s colour.
-inline void WriteRun(std::uint8_t* first, std::int64_t length, std::uint64_t word) {
-  if (length <= 8) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, first, 8);
-    bytes ^= (bytes ^ word) & LowBytes[static_cast<std::size_t>(length)];
-    std::memcpy(first, &bytes, 8);
-    return;
-  }
-  std::uint8_t* const last = first + length - 8;
-  for (; first < last; first += 8) std::memcpy(first, &word, 8);
-  std::memcpy(last, &word, 8);
-}
-
 // `pixel` is the first visible one; the line runs `Direction` (+1 or -1) along its row and moves
 // by `across` (+-ScreenWidth) to the next row. Each run's address comes from its row's start and
 // t(j), not from the run before, so no chain of dependent operations runs through the rows.
@@ -185,13 +159,13 @@ void WalkRows(std::uint8_t* pixel, std::int64_t error, std::int64_t count, std::
   const std::int64_t start =
       offset >= 0 ? static_cast<std::int64_t>(((static_cast<std::uint64_t>(offset) << 32) + twoS - 1) / twoS)
                   : -static_cast<std::int64_t>((static_cast<std::uint64_t>(-offset) << 32) / twoS);
-  const std::uint64_t word = 0x0101010101010101ULL * color;
+  const std::uint64_t word = ColorWord(color);
   std::int64_t accumulator = start + step;
   std::int64_t done = 0;      // Steps set so far: the current row's run starts there.
   std::uint8_t* row = pixel;  // Where step 0 would be on the current row.
   for (;;) {
     const std::int64_t next = std::min(accumulator >> 32, count);
-    WriteRun(Direction > 0 ? row + done : row - (next - 1), next - done, word);
+    FillSpan(Direction > 0 ? row + done : row - (next - 1), next - done, word);
     if (next == count) return;
     row += across;
     done = next;
