@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/raster/font8x8.h"
 #include "platform/raster/text.h"
@@ -57,6 +58,25 @@ TEST(TextEquivalence, RandomTextsMatchThePlainLoop) {
     ASSERT_EQ(painted, ReferenceText(expected, state, px, py, text)) << "at " << px << "," << py << " size " << state.charSize;
     ASSERT_EQ(std::memcmp(drawn.Data(), expected.Data(), drawn.Size()), 0)
         << "at " << px << "," << py << " size " << state.charSize;
+  }
+}
+
+// Every left position across the right edge and every row across the top and bottom ones, at the
+// sizes whose cells are drawn differently: where a cell is cut short.
+TEST(TextEquivalence, CellsCutByTheEdgesMatchThePlainLoop) {
+  for (int size : {0, 1, 2, 5}) {
+    DrawingState state;
+    state.charSize = size;
+    state.color = 77;
+    for (const auto& [x, y] : {std::pair{760, 300}, {0, -45}, {0, 560}}) {
+      for (int shift = 0; shift < 44; ++shift) {
+        const int px = x + (y == 300 ? shift : 0), py = y + (y == 300 ? 0 : shift);
+        Surface drawn, expected;
+        const int painted = DrawText(drawn, state, px, py, "#@W");
+        ASSERT_EQ(painted, ReferenceText(expected, state, px, py, "#@W")) << px << "," << py << " size " << size;
+        ASSERT_EQ(std::memcmp(drawn.Data(), expected.Data(), drawn.Size()), 0) << px << "," << py << " size " << size;
+      }
+    }
   }
 }
 
