@@ -144,10 +144,11 @@ void WalkFixedPoint(std::uint8_t* pixel, FixedPoint walk, std::int64_t count, st
 // Shallow lines row by row. From the first visible step, with error term e there, the line
 // reaches its j-th next row after t(j) = ceil((2Lj - e) / 2S) steps: a fixed-point walk over j
 // like the one above (the same rounding argument holds, with 2S in place of 2L), so each row's
-// run follows from its row number alone, and rows do not wait on each other.
+// run follows from its row number alone: its address comes from the row's start and t(j), not
+// from the run before, so no chain of dependent operations runs through the rows.
+//
 // `pixel` is the first visible one; the line runs `Direction` (+1 or -1) along its row and moves
-// by `across` (+-ScreenWidth) to the next row. Each run's address comes from its row's start and
-// t(j), not from the run before, so no chain of dependent operations runs through the rows.
+// by `across` (+-ScreenWidth) to the next row.
 template <int Direction>
 void WalkRows(std::uint8_t* pixel, std::int64_t error, std::int64_t count, std::ptrdiff_t across, std::int64_t minor,
               std::int64_t major, std::uint8_t color) {
