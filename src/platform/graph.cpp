@@ -17,16 +17,106 @@ using platform::TraceLine;
 
 namespace {
 
+// Builds and writes the trace line, out of line: inlined, its string handling would make every
+// call save registers and set up a frame even with tracing off.
+template <typename MakeLine>
+[[gnu::noinline, gnu::cold]] void WriteTrace(Platform& p, MakeLine makeLine) {
+  p.TraceCall(makeLine());
+}
+
 // Builds the trace line only when tracing is on.
 template <typename MakeLine>
 void Traced(Platform& p, MakeLine makeLine) {
-  if (p.Tracing()) p.TraceCall(makeLine());
+  if (p.Tracing()) [[unlikely]] WriteTrace(p, makeLine);
+}
+
+// The calls whose arguments are all integers, some made in the effects' tightest loops: traced as
+// `Name a b c`, then Body(p, a, b, c) runs. Traced, the call jumps to a separate cold function;
+// untraced, it keeps its arguments in registers and sets up no frame.
+template <auto Body, typename... Ints>
+[[gnu::noinline, gnu::cold]] void TraceThenRun(Platform& p, const char* name, Ints... values) {
+  TraceLine line(name);
+  (line.Int(values), ...);
+  p.TraceCall(std::move(line));
+  Body(p, values...);
+}
+
+template <auto Body, typename... Ints>
+void RunCall(const char* name, Ints... values) {
+  Platform& p = ActivePlatform();
+  if (p.Tracing()) [[unlikely]] return TraceThenRun<Body>(p, name, values...);
+  Body(p, values...);
 }
 
 // Drawing calls: the guard first, then the pixels, then their cost.
 void FinishDrawing(Platform& p, Operation op, int painted) {
   if (painted > 0) p.MarkDrawn();
   p.Spend(op, painted);
+}
+
+// The bodies of the integer calls, run by RunCall.
+
+void SetColorOn(Platform& p, int color) {
+  p.RequireGraphics();
+  p.State().color = static_cast<std::uint8_t>(color & 0xFF);
+  p.Spend(Operation::SetState, 0);
+}
+
+void SetBkColorOn(Platform& p, int color) {
+  p.RequireGraphics();
+  if (color >= 0 && color <= 15) p.State().bkColor = static_cast<std::uint8_t>(color);
+  p.Spend(Operation::SetState, 0);
+}
+
+void SetTextJustifyOn(Platform& p, int horizontal, int vertical) {
+  p.RequireGraphics();
+  if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) {
+    p.SetStatus(GraphStatus::Error);
+  } else {
+    p.State().horizontal = static_cast<platform::HorizontalJustify>(horizontal);
+    p.State().vertical = static_cast<platform::VerticalJustify>(vertical);
+  }
+  p.Spend(Operation::SetState, 0);
+}
+
+void SetTextStyleOn(Platform& p, int font, int direction, int charSize) {
+  p.RequireGraphics();
+  // Only the built-in font, drawn horizontally, exists; other requests keep it and report why.
+  if (font != platform::DefaultFont) p.SetStatus(GraphStatus::FontNotFound);
+  if (direction != platform::HorizontalDirection) p.SetStatus(GraphStatus::Error);
+  if (charSize < 0) {
+    p.SetStatus(GraphStatus::Error);
+  } else {
+    p.State().charSize = std::min(charSize, platform::MaxCharSize);
+  }
+  p.Spend(Operation::SetState, 0);
+}
+
+void LineOn(Platform& p, int x1, int y1, int x2, int y2) {
+  p.RequireGraphics();
+  FinishDrawing(p, Operation::Line, platform::DrawLine(p.Screen(), x1, y1, x2, y2, p.State().color));
+}
+
+void RectangleOn(Platform& p, int left, int top, int right, int bottom) {
+  p.RequireGraphics();
+  FinishDrawing(p, Operation::Rectangle,
+                platform::DrawRectangle(p.Screen(), left, top, right, bottom, p.State().color));
+}
+
+void CircleOn(Platform& p, int x, int y, int radius) {
+  p.RequireGraphics();
+  FinishDrawing(p, Operation::Circle,
+                platform::DrawCircle(p.Screen(), x, y, radius, p.State().color, p.DriverAspect()));
+}
+
+void PutPixelOn(Platform& p, int x, int y, int color) {
+  p.RequireGraphics();
+  int painted = 0;
+  if (platform::Surface::Contains(x, y)) {
+    p.Screen().Set(x, y, static_cast<std::uint8_t>(color & 0xFF));
+    painted = 1;
+  }
+  FinishDrawing(p, Operation::PutPixel, painted);
 }
 
 }  // namespace
@@ -64,7 +154,7 @@ int GraphResult() {
 
 void ClearViewPort() {
   Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("ClearViewPort"); });
+  Traced(p, [=] { return TraceLine("ClearViewPort"); });
   p.RequireGraphics();
   p.Screen().Fill(p.State().bkColor);
   p.State().currentX = 0;
@@ -72,105 +162,42 @@ void ClearViewPort() {
   FinishDrawing(p, Operation::Clear, static_cast<int>(p.Screen().Size()));
 }
 
-void SetColor(int color) {
-  Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("SetColor").Int(color); });
-  p.RequireGraphics();
-  p.State().color = static_cast<std::uint8_t>(color & 0xFF);
-  p.Spend(Operation::SetState, 0);
-}
+void SetColor(int color) { RunCall<SetColorOn>("SetColor", color); }
 
-void SetBkColor(int color) {
-  Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("SetBkColor").Int(color); });
-  p.RequireGraphics();
-  if (color >= 0 && color <= 15) p.State().bkColor = static_cast<std::uint8_t>(color);
-  p.Spend(Operation::SetState, 0);
-}
+void SetBkColor(int color) { RunCall<SetBkColorOn>("SetBkColor", color); }
 
-void SetTextJustify(int horizontal, int vertical) {
-  Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("SetTextJustify").Int(horizontal).Int(vertical); });
-  p.RequireGraphics();
-  if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) {
-    p.SetStatus(GraphStatus::Error);
-  } else {
-    p.State().horizontal = static_cast<platform::HorizontalJustify>(horizontal);
-    p.State().vertical = static_cast<platform::VerticalJustify>(vertical);
-  }
-  p.Spend(Operation::SetState, 0);
-}
+void SetTextJustify(int horizontal, int vertical) { RunCall<SetTextJustifyOn>("SetTextJustify", horizontal, vertical); }
 
-void SetTextStyle(int font, int direction, int charSize) {
-  Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("SetTextStyle").Int(font).Int(direction).Int(charSize); });
-  p.RequireGraphics();
-  // Only the built-in font, drawn horizontally, exists; other requests keep it and report why.
-  if (font != platform::DefaultFont) p.SetStatus(GraphStatus::FontNotFound);
-  if (direction != platform::HorizontalDirection) p.SetStatus(GraphStatus::Error);
-  if (charSize < 0) {
-    p.SetStatus(GraphStatus::Error);
-  } else {
-    p.State().charSize = std::min(charSize, platform::MaxCharSize);
-  }
-  p.Spend(Operation::SetState, 0);
-}
+void SetTextStyle(int font, int direction, int charSize) { RunCall<SetTextStyleOn>("SetTextStyle", font, direction, charSize); }
 
 void OutTextXY(int x, int y, std::string_view text) {
   Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("OutTextXY").Int(x).Int(y).Text(text); });
+  Traced(p, [=] { return TraceLine("OutTextXY").Int(x).Int(y).Text(text); });
   p.RequireGraphics();
   FinishDrawing(p, Operation::Text, platform::DrawText(p.Screen(), p.State(), x, y, text));
 }
 
-void Line(int x1, int y1, int x2, int y2) {
-  Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("Line").Int(x1).Int(y1).Int(x2).Int(y2); });
-  p.RequireGraphics();
-  FinishDrawing(p, Operation::Line, platform::DrawLine(p.Screen(), x1, y1, x2, y2, p.State().color));
-}
+void Line(int x1, int y1, int x2, int y2) { RunCall<LineOn>("Line", x1, y1, x2, y2); }
 
-void Rectangle(int left, int top, int right, int bottom) {
-  Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("Rectangle").Int(left).Int(top).Int(right).Int(bottom); });
-  p.RequireGraphics();
-  FinishDrawing(p, Operation::Rectangle,
-                platform::DrawRectangle(p.Screen(), left, top, right, bottom, p.State().color));
-}
+void Rectangle(int left, int top, int right, int bottom) { RunCall<RectangleOn>("Rectangle", left, top, right, bottom); }
 
-void Circle(int x, int y, int radius) {
-  Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("Circle").Int(x).Int(y).Int(radius); });
-  p.RequireGraphics();
-  FinishDrawing(p, Operation::Circle,
-                platform::DrawCircle(p.Screen(), x, y, radius, p.State().color, p.DriverAspect()));
-}
+void Circle(int x, int y, int radius) { RunCall<CircleOn>("Circle", x, y, radius); }
 
-void PutPixel(int x, int y, int color) {
-  Platform& p = ActivePlatform();
-  Traced(p, [&] { return TraceLine("PutPixel").Int(x).Int(y).Int(color); });
-  p.RequireGraphics();
-  int painted = 0;
-  if (platform::Surface::Contains(x, y)) {
-    p.Screen().Set(x, y, static_cast<std::uint8_t>(color & 0xFF));
-    painted = 1;
-  }
-  FinishDrawing(p, Operation::PutPixel, painted);
-}
+void PutPixel(int x, int y, int color) { RunCall<PutPixelOn>("PutPixel", x, y, color); }
 
 int GetPixel(int x, int y) {
   Platform& p = ActivePlatform();
-  if (!p.GraphicsOpen()) Traced(p, [&] { return TraceLine("GetPixel").Int(x).Int(y); });
+  if (!p.GraphicsOpen()) Traced(p, [=] { return TraceLine("GetPixel").Int(x).Int(y); });
   p.RequireGraphics();
   const int color = platform::Surface::Contains(x, y) ? p.Screen().At(x, y) : 0;
-  Traced(p, [&] { return TraceLine("GetPixel").Int(x).Int(y).Result(color); });
+  Traced(p, [=] { return TraceLine("GetPixel").Int(x).Int(y).Result(color); });
   p.Spend(Operation::GetPixel, 0);
   return color;
 }
 
 void PutImage(int x, int y, std::span<const std::uint8_t> bitMap, int op) {
   Platform& p = ActivePlatform();
-  Traced(p, [&] {
+  Traced(p, [=] {
     const auto size = platform::ReadImageSize(bitMap);
     const std::string shape = size ? std::to_string(size->width) + "x" + std::to_string(size->height) : "invalid";
     return TraceLine("PutImage").Int(x).Int(y).Word(shape).Int(op);

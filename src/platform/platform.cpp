@@ -21,8 +21,6 @@
 namespace platform {
 namespace {
 
-Platform* activePlatform = nullptr;
-
 constexpr std::string_view GuardMessage = "BGI Error: Graphics not initialized (use InitGraph)";
 constexpr std::size_t MaxDriverNameLength = 8;
 constexpr std::size_t MaxInstalledDrivers = 10;
@@ -152,18 +150,12 @@ GraphStatus Platform::TakeStatus() {
   return status;
 }
 
-void Platform::RequireGraphics() {
-  if (graphicsOpen_) return;
+void Platform::GraphicsNotOpen() {
   textScreen_ << GuardMessage << '\n';
   Exit(1);
 }
 
 // The virtual timeline.
-
-void Platform::Spend(Operation op, int pixels) {
-  clock_.Advance(costs_.Cost(op, pixels));
-  if (clock_.Now() >= nextCheckpoint_ || --opsUntilCheckpoint_ <= 0) Checkpoint();
-}
 
 void Platform::Checkpoint() {
   RecordFrameIfDue();
@@ -401,15 +393,14 @@ void Platform::ShowSpeed() { display_->ShowStatus("speed " + SpeedName(costs_.Sp
 
 // The active platform.
 
-Platform& ActivePlatform() {
-  if (!activePlatform) {
-    std::cerr << "dromb-demo: a platform operation was called before the platform started" << std::endl;
-    std::abort();
-  }
-  return *activePlatform;
+void detail::NoActivePlatform() {
+  std::cerr << "dromb-demo: a platform operation was called before the platform started" << std::endl;
+  std::abort();
 }
 
-ActivePlatformScope::ActivePlatformScope(Platform& platform) : previous_(activePlatform) { activePlatform = &platform; }
-ActivePlatformScope::~ActivePlatformScope() { activePlatform = previous_; }
+ActivePlatformScope::ActivePlatformScope(Platform& platform) : previous_(detail::activePlatform) {
+  detail::activePlatform = &platform;
+}
+ActivePlatformScope::~ActivePlatformScope() { detail::activePlatform = previous_; }
 
 }  // namespace platform

@@ -61,10 +61,16 @@ class Platform final : private ScriptTarget, private InputSink {
   void SetStatus(GraphStatus status) { status_ = status; }
 
   // The guard: while graphics mode is closed, a drawing operation ends the program with code 1.
-  void RequireGraphics();
+  // Inline, as is Spend: every drawing call passes both, and their common path is a test or two.
+  void RequireGraphics() {
+    if (!graphicsOpen_) [[unlikely]] GraphicsNotOpen();
+  }
 
   // Charges an operation's virtual time and lets due script actions, input and pacing happen.
-  void Spend(Operation op, int pixels);
+  void Spend(Operation op, int pixels) {
+    clock_.Advance(costs_.Cost(op, pixels));
+    if (clock_.Now() >= nextCheckpoint_ || --opsUntilCheckpoint_ <= 0) [[unlikely]] Checkpoint();
+  }
   void MarkDrawn() { dirty_ = recordDirty_ = true; }  // The screen changed since the last frame shown.
 
   // Console services.
@@ -91,6 +97,7 @@ class Platform final : private ScriptTarget, private InputSink {
   void DeliverQuit() override;
   void DeliverCommand(PlatformCommand command) override;
 
+  [[noreturn]] void GraphicsNotOpen();
   void Checkpoint();
   void ScheduleCheckpoint();
   void Pace();
@@ -145,7 +152,16 @@ class Platform final : private ScriptTarget, private InputSink {
   WallClock::time_point nextPoll_;
 };
 
-Platform& ActivePlatform();  // The platform the API calls reach.
+namespace detail {
+inline Platform* activePlatform = nullptr;  // Set by ActivePlatformScope.
+[[noreturn]] void NoActivePlatform();
+}  // namespace detail
+
+// The platform the API calls reach. Inline: every API call starts here.
+inline Platform& ActivePlatform() {
+  if (!detail::activePlatform) [[unlikely]] detail::NoActivePlatform();
+  return *detail::activePlatform;
+}
 
 // Makes a platform the active one for the scope's lifetime.
 class ActivePlatformScope {

@@ -33,13 +33,17 @@ class OutlinePlotter {
   int painted_ = 0;
 };
 
-void TraceCircle(OutlinePlotter& plot, int radius) {
+// The midpoint circle walks one octant, x = 0, 1, ... while x <= y, and sets each point's eight
+// mirror images. The first step (x = 0) and a last one on the diagonal (x = y) have only four
+// distinct images; every step between has eight, so the loops below need no test for repeats.
+struct MidpointStep {
   int x = 0;
-  int y = radius;
-  int decision = 1 - radius;
-  while (x <= y) {
-    plot.PlotQuad(x, y);
-    if (x != y) plot.PlotQuad(y, x);  // On the diagonal both octants share the point.
+  int y;
+  int decision;
+
+  explicit MidpointStep(int radius) : y(radius), decision(1 - radius) {}
+
+  void Next() {
     if (decision < 0) {
       decision += 2 * x + 3;
     } else {
@@ -48,6 +52,94 @@ void TraceCircle(OutlinePlotter& plot, int radius) {
     }
     ++x;
   }
+};
+
+// The whole circle on the screen: eight stores a step, no tests. Returns the pixels set.
+int TraceCircleOnScreen(Surface& surface, int centerX, int centerY, int radius, std::uint8_t color) {
+  std::uint8_t* const center = surface.Row(centerY) + centerX;
+  if (radius == 0) {
+    *center = color;
+    return 1;
+  }
+  constexpr std::ptrdiff_t Row = ScreenWidth;
+  const std::ptrdiff_t r = radius;
+  center[r * Row] = color;
+  center[-r * Row] = color;
+  center[r] = color;
+  center[-r] = color;
+  int painted = 4;
+  MidpointStep step(radius);
+  step.Next();
+  for (; step.x < step.y; step.Next()) {
+    const std::ptrdiff_t x = step.x, y = step.y;
+    center[x + y * Row] = color;
+    center[-x + y * Row] = color;
+    center[x - y * Row] = color;
+    center[-x - y * Row] = color;
+    center[y + x * Row] = color;
+    center[-y + x * Row] = color;
+    center[y - x * Row] = color;
+    center[-y - x * Row] = color;
+    painted += 8;
+  }
+  if (step.x == step.y) {
+    const std::ptrdiff_t d = step.x;
+    center[d + d * Row] = color;
+    center[-d + d * Row] = color;
+    center[d - d * Row] = color;
+    center[-d - d * Row] = color;
+    painted += 4;
+  }
+  return painted;
+}
+
+// A circle that crosses the screen's edges: each of a step's four rows tested once, then the
+// two columns on it. The pixel pointer and the count are locals, kept in registers: a store
+// through a byte pointer may alias any object in memory.
+inline int PlotRowPair(std::uint8_t* pixels, int y, int left, int right, std::uint8_t color) {
+  if (y < 0 || y >= ScreenHeight) return 0;
+  std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
+  int painted = 0;
+  if (left >= 0 && left < ScreenWidth) {
+    row[left] = color;
+    ++painted;
+  }
+  if (right >= 0 && right < ScreenWidth) {
+    row[right] = color;
+    ++painted;
+  }
+  return painted;
+}
+
+int TraceCircleClipped(Surface& surface, int centerX, int centerY, int radius, std::uint8_t color) {
+  std::uint8_t* const pixels = surface.Row(0);
+  if (radius == 0) {
+    if (!Surface::Contains(centerX, centerY)) return 0;
+    surface.Set(centerX, centerY, color);
+    return 1;
+  }
+  const auto plotOne = [pixels, color](int x, int y) {
+    if (!Surface::Contains(x, y)) return 0;
+    pixels[static_cast<std::ptrdiff_t>(y) * ScreenWidth + x] = color;
+    return 1;
+  };
+  int painted = plotOne(centerX, centerY + radius) + plotOne(centerX, centerY - radius) +
+                plotOne(centerX + radius, centerY) + plotOne(centerX - radius, centerY);
+  MidpointStep step(radius);
+  step.Next();
+  for (; step.x < step.y; step.Next()) {
+    const int x = step.x, y = step.y;
+    painted += PlotRowPair(pixels, centerY + y, centerX - x, centerX + x, color);
+    painted += PlotRowPair(pixels, centerY - y, centerX - x, centerX + x, color);
+    painted += PlotRowPair(pixels, centerY + x, centerX - y, centerX + y, color);
+    painted += PlotRowPair(pixels, centerY - x, centerX - y, centerX + y, color);
+  }
+  if (step.x == step.y) {
+    const int d = step.x;
+    painted += PlotRowPair(pixels, centerY + d, centerX - d, centerX + d, color);
+    painted += PlotRowPair(pixels, centerY - d, centerX - d, centerX + d, color);
+  }
+  return painted;
 }
 
 void TraceEllipse(OutlinePlotter& plot, long long rx, long long ry) {
@@ -90,13 +182,17 @@ void TraceEllipse(OutlinePlotter& plot, long long rx, long long ry) {
 
 int DrawCircle(Surface& surface, int centerX, int centerY, int radius, std::uint8_t color, Aspect aspect) {
   if (radius < 0) return 0;
-  OutlinePlotter plot(surface, centerX, centerY, color);
   if (aspect.x == aspect.y || aspect.x <= 0 || aspect.y <= 0) {
-    TraceCircle(plot, radius);
-  } else {
-    const long long verticalRadius = (static_cast<long long>(radius) * aspect.x + aspect.y / 2) / aspect.y;
-    TraceEllipse(plot, radius, verticalRadius);
+    const bool onScreen = static_cast<long long>(centerX) - radius >= 0 &&
+                          static_cast<long long>(centerX) + radius < ScreenWidth &&
+                          static_cast<long long>(centerY) - radius >= 0 &&
+                          static_cast<long long>(centerY) + radius < ScreenHeight;
+    return onScreen ? TraceCircleOnScreen(surface, centerX, centerY, radius, color)
+                    : TraceCircleClipped(surface, centerX, centerY, radius, color);
   }
+  OutlinePlotter plot(surface, centerX, centerY, color);
+  const long long verticalRadius = (static_cast<long long>(radius) * aspect.x + aspect.y / 2) / aspect.y;
+  TraceEllipse(plot, radius, verticalRadius);
   return plot.painted();
 }
 

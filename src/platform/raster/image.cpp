@@ -5,6 +5,24 @@
 #include <cstring>
 
 namespace platform {
+namespace {
+
+// One row of a record. Sprite rows are short: a call to memcpy, or the string instruction a
+// compiler may choose for one of unknown length, costs more than the copy itself. Sixteen bytes
+// at a time, the last block overlapping the one before.
+void CopyRow(std::uint8_t* target, const std::uint8_t* source, std::size_t width) {
+  if (width >= 16) {
+    for (std::size_t i = 0; i + 16 < width; i += 16) std::memcpy(target + i, source + i, 16);
+    std::memcpy(target + width - 16, source + width - 16, 16);
+  } else if (width >= 8) {
+    std::memcpy(target, source, 8);
+    std::memcpy(target + width - 8, source + width - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < width; ++i) target[i] = source[i];
+  }
+}
+
+}  // namespace
 
 std::optional<ImageSize> ReadImageSize(std::span<const std::uint8_t> record) {
   if (record.size() < 4) return std::nullopt;
@@ -23,7 +41,7 @@ int DrawImage(Surface& surface, int x, int y, std::span<const std::uint8_t> reco
   for (int row = 0; row < rows; ++row, source += width) {
     std::uint8_t* target = surface.Row(y + row) + x;
     switch (mode) {
-      case PutMode::Copy: std::memcpy(target, source, width); break;
+      case PutMode::Copy: CopyRow(target, source, width); break;
       case PutMode::Xor: for (std::size_t i = 0; i < width; ++i) target[i] ^= source[i]; break;
       case PutMode::Or: for (std::size_t i = 0; i < width; ++i) target[i] |= source[i]; break;
       case PutMode::And: for (std::size_t i = 0; i < width; ++i) target[i] &= source[i]; break;

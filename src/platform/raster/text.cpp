@@ -2,6 +2,8 @@
 #include "platform/raster/text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/raster/font8x8.h"
@@ -25,29 +27,74 @@ TextBox PlaceText(const DrawingState& state, int x, int y, std::size_t length) {
   return box;
 }
 
+namespace {
+
+// Size 1: a glyph row is eight pixels, so its lit bits become a byte mask, bit 7 the first byte,
+// merged into the row in one word. The surface's slack keeps that inside the buffer.
+constexpr std::array<std::uint64_t, 256> ByteMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned column = 0; column < 8; ++column) {
+      if (bits & (0x80u >> column)) masks[bits] |= 0xFFULL << (8 * column);
+    }
+  }
+  return masks;
+}();
+
+int DrawCellAtSizeOne(Surface& surface, const Glyph& glyph, int left, int top, std::uint64_t word) {
+  static_assert(std::endian::native == std::endian::little && Surface::Slack >= 8);
+  const int visible = std::min(8, ScreenWidth - left);  // Columns on the screen.
+  const unsigned columns = (0xFF00u >> visible) & 0xFFu;
+  int painted = 0;
+  for (int row = 0; row < 8; ++row) {
+    const unsigned bits = glyph[row] & columns;
+    const int y = top + row;
+    if (bits == 0 || y < 0 || y >= ScreenHeight) continue;
+    std::uint8_t* first = surface.Row(y) + left;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, first, 8);
+    bytes ^= (bytes ^ word) & ByteMasks[bits];
+    std::memcpy(first, &bytes, 8);
+    painted += std::popcount(bits);
+  }
+  return painted;
+}
+
+}  // namespace
+
+// Each glyph row's lit bits are taken a run at a time: one span per run and pixel row, however
+// large the text.
 int DrawText(Surface& surface, const DrawingState& state, int x, int y, std::string_view text) {
   const TextBox box = PlaceText(state, x, y, text.size());
   if (box.left < 0 || text.empty()) return 0;
   const int scale = box.cellSize / 8;
+  const std::uint64_t word = ColorWord(state.color);
   int painted = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int cellLeft = box.left + static_cast<int>(i) * box.cellSize;
     if (cellLeft >= ScreenWidth) break;
     const Glyph& glyph = GlyphFor(static_cast<unsigned char>(text[i]));
+    if (scale == 1) {
+      painted += DrawCellAtSizeOne(surface, glyph, cellLeft, box.top, word);
+      continue;
+    }
     for (int row = 0; row < 8; ++row) {
-      const std::uint8_t bits = glyph[row];
+      unsigned bits = glyph[row];  // Bit 7 is the leftmost column.
       if (bits == 0) continue;
       const int top = std::max(box.top + row * scale, 0);
       const int bottom = std::min(box.top + (row + 1) * scale, ScreenHeight);
-      for (int column = 0; column < 8; ++column) {
-        if ((bits & (0x80 >> column)) == 0) continue;
-        const int left = cellLeft + column * scale;
-        const int right = std::min(left + scale, ScreenWidth);
-        if (right <= left) continue;
-        for (int py = top; py < bottom; ++py) {
-          std::memset(surface.Row(py) + left, state.color, static_cast<std::size_t>(right - left));
-          painted += right - left;
-        }
+      if (top >= bottom) continue;
+      int column = 0;
+      while (bits != 0) {
+        const int gap = std::countl_zero(static_cast<std::uint8_t>(bits));
+        const int run = std::countl_one(static_cast<std::uint8_t>(bits << gap));
+        const int left = cellLeft + (column + gap) * scale;
+        const int right = std::min(left + run * scale, ScreenWidth);
+        column += gap + run;
+        bits = (bits << (gap + run)) & 0xFF;
+        if (right <= left) break;  // This run, and any after it, start past the right edge.
+        for (int py = top; py < bottom; ++py) FillSpan(surface.Row(py) + left, right - left, word);
+        painted += (right - left) * (bottom - top);
       }
     }
   }

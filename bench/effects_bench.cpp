@@ -1,0 +1,83 @@
+// Whole effects at the max speed, headless and in-process: the CPU time of each, of the start to
+// the first menu, and of the tour through every entry.
+#include <optional>
+#include <string>
+
+#include "effects/fades/circle_fades.h"
+#include "effects/fades/weird_wipe.h"
+#include "effects/fades/wipe_fade.h"
+#include "effects/pictures/sprite_movement.h"
+#include "effects/text/text_movement.h"
+#include "figure_table.h"
+#include "headless_session.h"
+#include "registrations.h"
+#include "shell/program.h"
+#include "tour.h"
+
+namespace bench {
+namespace {
+
+// Each run gets a fresh platform with graphics open, made and destroyed outside the timing.
+void TimeEffect(benchmark::State& state, void (*effect)(), const char* script) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<HeadlessSession> session(std::in_place, SessionOptions{.script = script});
+    state.ResumeTiming();
+    const std::optional<int> exit = session->Run(effect);
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+    if (exit) {
+      state.SkipWithError(("the effect ended the program with code " + std::to_string(*exit)).c_str());
+      break;
+    }
+  }
+}
+
+// The whole program from the platform's creation, graphics closed, as the entry starts it.
+void TimeProgram(benchmark::State& state, const char* script, int expectedExit) {
+  for (auto _ : state) {
+    HeadlessSession session({.script = script, .speed = 0.0, .openGraphics = false});
+    const std::optional<int> exit = session.Run(ProgramMain);
+    if (exit != expectedExit) {
+      state.SkipWithError(("the program ended with code " + std::to_string(exit.value_or(-1))).c_str());
+      break;
+    }
+  }
+}
+
+struct EffectCase {
+  const char* name;
+  const char* label;
+  void (*effect)();
+  const char* script;
+};
+
+constexpr EffectCase Effects[] = {
+    {"effect/weird_wipe_turn", "Effect: one weird-wipe turn (4,800 lines)", WeirdWipe, "wait x"},
+    {"effect/circle_fade", "Effect: circle fade", CircleFade, "wait x"},
+    {"effect/bw_circle_fade", "Effect: B/W circle fade", BwCircleFade, "wait x"},
+    {"effect/wipe_fade", "Effect: wipe fade (2,804 lines)", WipeFade, ""},
+    {"effect/sprite_movement", "Effect: sprite movement (3,202 images)", SpriteMovement, ""},
+    {"effect/text_movement", "Effect: text movement", TextMovement, "wait x"},
+};
+
+}  // namespace
+
+void RegisterEffectBenchmarks() {
+  for (const EffectCase& e : Effects) {
+    Register(e.name, 1, [e](benchmark::State& state) { TimeEffect(state, e.effect, e.script); })
+        ->Unit(benchmark::kMillisecond);
+  }
+  // An empty script: the first key read finds it used up and ends the run with code 2.
+  Register("program/first_menu", 1, [](benchmark::State& state) { TimeProgram(state, "", 2); })
+      ->Unit(benchmark::kMillisecond);
+  Register("program/tour", 1, [](benchmark::State& state) { TimeProgram(state, TourScript, 0); })
+      ->Unit(benchmark::kMillisecond);
+
+  for (const EffectCase& e : Effects) AddFigure({e.label, e.name, "", {}});
+  AddFigure({"Start to the first menu, in-process", "program/first_menu", "", {}});
+  AddFigure({"Tour of every effect, in-process", "program/tour", "", {Target::Kind::AtMost, 30e6}});
+}
+
+}  // namespace bench

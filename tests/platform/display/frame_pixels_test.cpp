@@ -1,0 +1,71 @@
+// ExpandFrame against the plain look-up of every pixel in the palette.
+#include "platform/display/frame_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::vector<std::uint32_t> Expected(const Surface& screen, const Palette& palette) {
+  std::vector<std::uint32_t> pixels(screen.Size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = PackXrgb(palette[screen.Data()[i]]);
+  return pixels;
+}
+
+std::vector<std::uint32_t> Expanded(const Surface& screen, const Palette& palette) {
+  std::vector<std::uint32_t> pixels(screen.Size(), 0xDEADBEEF);
+  ExpandFrame(screen, palette, pixels);
+  return pixels;
+}
+
+// A palette unlike the default, so that a table kept from another palette shows.
+Palette ShuffledPalette(unsigned seed) {
+  Palette palette;
+  std::mt19937 random(seed);
+  for (Rgb& c : palette) c = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+  return palette;
+}
+
+TEST(ExpandFrame, EveryPixelIsItsPaletteColour) {
+  Surface noise;
+  std::mt19937 random(3);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) noise.Set(x, y, static_cast<std::uint8_t>(random()));
+  }
+  EXPECT_EQ(Expanded(noise, DefaultPalette()), Expected(noise, DefaultPalette()));
+}
+
+// Blocks of one colour of every length, starting anywhere: the one-colour shortcut must neither
+// miss a differing pixel at either end of a block nor spill into the next one.
+TEST(ExpandFrame, OneColourBlocksAndTheirEdgesComeOutExact) {
+  Surface blocks;
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> length(1, 40), color(0, 255);
+  std::size_t i = 0;
+  std::uint8_t* pixels = blocks.Row(0);
+  while (i < blocks.Size()) {
+    const int run = length(random);
+    const auto c = static_cast<std::uint8_t>(color(random));
+    for (int k = 0; k < run && i < blocks.Size(); ++k) pixels[i++] = c;
+  }
+  pixels[blocks.Size() - 1] = 200;  // The last pixel differs from the block before it.
+  EXPECT_EQ(Expanded(blocks, DefaultPalette()), Expected(blocks, DefaultPalette()));
+  Surface black;
+  EXPECT_EQ(Expanded(black, DefaultPalette()), Expected(black, DefaultPalette()));
+}
+
+TEST(ExpandFrame, AChangedPaletteTakesEffectOnTheNextFrame) {
+  Surface screen;
+  for (int x = 0; x < 256; ++x) screen.Set(x, 10, static_cast<std::uint8_t>(x));
+  const Palette first = ShuffledPalette(1);
+  const Palette second = ShuffledPalette(2);
+  EXPECT_EQ(Expanded(screen, first), Expected(screen, first));
+  EXPECT_EQ(Expanded(screen, second), Expected(screen, second));
+  EXPECT_EQ(Expanded(screen, DefaultPalette()), Expected(screen, DefaultPalette()));
+}
+
+}  // namespace
+}  // namespace platform
