@@ -119,7 +119,7 @@ constexpr auto RowOffsets = [] {
 // The address offset of minor offset `m` (|m| < ScreenHeight or ScreenWidth on the screen).
 template <std::ptrdiff_t Across>
 inline std::ptrdiff_t AcrossOffset(std::int64_t m) {
-  if constexpr (Across == 1) return m;
+  if constexpr (Across == 1) return static_cast<std::ptrdiff_t>(m);
   return RowOffsets[static_cast<std::size_t>(m + ScreenHeight)];
 }
 
@@ -166,7 +166,7 @@ void WalkRows(std::uint8_t* pixel, std::int64_t error, std::int64_t count, std::
   std::uint8_t* row = pixel;  // Where step 0 would be on the current row.
   for (;;) {
     const std::int64_t next = std::min(accumulator >> 32, count);
-    FillSpan(Direction > 0 ? row + done : row - (next - 1), next - done, word);
+    FillSpan(Direction > 0 ? row + done : row - (next - 1), static_cast<std::ptrdiff_t>(next - done), word);
     if (next == count) return;
     row += across;
     done = next;
