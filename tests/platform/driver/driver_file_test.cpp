@@ -8,6 +8,7 @@
 #include <random>
 
 #include "support/test_platform.h"
+#include "support/unprivileged.h"
 
 namespace platform {
 namespace {
@@ -85,9 +86,10 @@ TEST_F(DriverFileTest, FileProblemsGiveTheirStatus) {
 }
 
 TEST_F(DriverFileTest, UnreadableFileIsAnIoError) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
   const std::filesystem::path path = Write(Good);
-  std::filesystem::permissions(path, std::filesystem::perms::none);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+  std::filesystem::permissions(path.parent_path(), std::filesystem::perms::all);  // Only the file is closed.
+  testing_support::Unprivileged notRoot;  // Root reads files whatever their permissions.
   EXPECT_EQ(LoadDriverFile(path, "SVGA256").status, GraphStatus::IoError);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/test_platform.h"
+#include "support/unprivileged.h"
 
 namespace platform {
 namespace {
@@ -78,18 +79,7 @@ TEST(ScreenshotName, CallsInARowNeverGetTheSameName) {
 }
 
 // Root writes anywhere whatever the mode bits say, so a root run gives up its rights for the call.
-class Unprivileged {
- public:
-  Unprivileged() : wasRoot_(geteuid() == 0) {
-    if (wasRoot_ && seteuid(65534) != 0) throw std::runtime_error("cannot drop root's rights");
-  }
-  ~Unprivileged() {
-    if (wasRoot_ && seteuid(0) != 0) std::abort();
-  }
-
- private:
-  bool wasRoot_;
-};
+using testing_support::Unprivileged;
 
 TEST(ScreenshotName, AnUnusableDirectoryIsAOneLineError) {
   const std::filesystem::path directory = testing_support::MakeTempDirectory();
