@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/demo_directory.h"
 #include "support/png_reader.h"
 #include "support/run_binary.h"
 #include "support/test_platform.h"
@@ -15,21 +16,14 @@ using testing_support::IndexedImage;
 using testing_support::ReadIndexedPng;
 using testing_support::RunDemo;
 
-class DemoBinary : public ::testing::Test {
+class DemoBinary : public testing_support::DemoDirectoryTest {
  protected:
-  void SetUp() override {
-    directory_ = testing_support::MakeTempDirectory();
-    std::filesystem::copy_file(DROMB_DRIVER_FILE, directory_ / "SVGA256.BGI");
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   BinaryRun Run(const std::string& script, std::map<std::string, std::string> extra = {}) {
     extra["BGI_VIDEO"] = "headless";
     extra["BGI_SCRIPT"] = script;
     return RunDemo(directory_, extra);
   }
 
-  std::filesystem::path directory_;
 };
 
 TEST_F(DemoBinary, BothMenusAreSnapshottedAndQuitEndsWithCode0) {

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "support/demo_directory.h"
 #include "support/png_reader.h"
 #include "support/run_binary.h"
 #include "support/test_platform.h"
@@ -15,14 +16,8 @@ using testing_support::IndexedImage;
 using testing_support::ReadIndexedPng;
 using testing_support::RunDemo;
 
-class EveryEntry : public ::testing::Test {
+class EveryEntry : public testing_support::DemoDirectoryTest {
  protected:
-  void SetUp() override {
-    directory_ = testing_support::MakeTempDirectory();
-    std::filesystem::copy_file(DROMB_DRIVER_FILE, directory_ / "SVGA256.BGI");
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   BinaryRun Run(const std::string& script, std::map<std::string, std::string> extra = {}) {
     extra["BGI_VIDEO"] = "headless";
     extra["BGI_SEED"] = "1";
@@ -39,7 +34,6 @@ class EveryEntry : public ::testing::Test {
     return codes;
   }
 
-  std::filesystem::path directory_;
 };
 
 TEST_F(EveryEntry, MainMenuRunsEachEffectAndEndsWithCode0) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "support/demo_directory.h"
 #include "support/gif_reader.h"
 #include "support/png_reader.h"
 #include "support/run_binary.h"
@@ -14,21 +15,14 @@ using testing_support::AnimatedGif;
 using testing_support::BinaryRun;
 using testing_support::GifFrame;
 
-class Recording : public ::testing::Test {
+class Recording : public testing_support::DemoDirectoryTest {
  protected:
-  void SetUp() override {
-    directory_ = testing_support::MakeTempDirectory();
-    std::filesystem::copy_file(DROMB_DRIVER_FILE, directory_ / "SVGA256.BGI");
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   bool HasFrameEqualTo(const AnimatedGif& gif, const std::string& snapshot) {
     const testing_support::IndexedImage image = testing_support::ReadIndexedPng(directory_ / snapshot);
     return std::any_of(gif.frames.begin(), gif.frames.end(),
                        [&](const GifFrame& frame) { return frame.canvas == image.pixels; });
   }
 
-  std::filesystem::path directory_;
 };
 
 TEST_F(Recording, FramesDecodeToTheSnapshotsAndLastAsLongAsTheRun) {

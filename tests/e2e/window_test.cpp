@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/raster/palette.h"
+#include "support/demo_directory.h"
 #include "support/png_reader.h"
 #include "support/run_binary.h"
 #include "support/test_platform.h"
@@ -28,14 +29,8 @@ testing_support::Environment WindowEnvironment(testing_support::Environment envi
   return environment;
 }
 
-class WindowDemo : public ::testing::Test {
+class WindowDemo : public testing_support::DemoDirectoryTest {
  protected:
-  void SetUp() override {
-    directory_ = testing_support::MakeTempDirectory();
-    std::filesystem::copy_file(DROMB_DRIVER_FILE, directory_ / "SVGA256.BGI");
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   // Starts a server of the given size and the demo on it, as a user would: no settings at all.
   bool Start(int width, int height) {
     std::string why;
@@ -79,7 +74,6 @@ class WindowDemo : public ::testing::Test {
     return ::testing::AssertionFailure() << mismatches << " pixels differ from the snapshot";
   }
 
-  std::filesystem::path directory_;
   std::unique_ptr<XServer> server_;
   std::unique_ptr<DemoProcess> demo_;
   unsigned long window_ = 0;
