@@ -7,7 +7,7 @@
 
 #include "effects/pictures/sprite_images.h"
 #include "figure_table.h"
-#include "headless_session.h"
+#include "bench_platform.h"
 #include "platform/graph.h"
 #include "registrations.h"
 
@@ -32,7 +32,7 @@ const std::vector<PixelPoint>& ScatteredPoints() {
 }
 
 void ClearThroughApi(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   for (auto _ : state) {
     ClearViewPort();
     benchmark::ClobberMemory();
@@ -40,7 +40,7 @@ void ClearThroughApi(benchmark::State& state) {
 }
 
 void ClearWithMemset(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   std::uint8_t* pixels = session.Screen().Row(0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(pixels);
@@ -53,7 +53,7 @@ constexpr int ImageX = 384;
 constexpr int ImageY = 284;
 
 void PutImageThroughApi(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   for (auto _ : state) {
     PutImage(ImageX, ImageY, SpriteA, CopyPut);
     benchmark::ClobberMemory();
@@ -62,7 +62,7 @@ void PutImageThroughApi(benchmark::State& state) {
 
 // The rows of the record, copied one by one; the width comes from the record, as it must.
 void PutImageWithMemcpy(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   std::uint8_t* pixels = session.Screen().Row(0);
   for (auto _ : state) {
     const std::uint8_t* record = SpriteA.data();
@@ -78,7 +78,7 @@ void PutImageWithMemcpy(benchmark::State& state) {
 }
 
 void PutPixelThroughApi(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   const std::vector<PixelPoint>& points = ScatteredPoints();
   for (auto _ : state) {
     for (int i = 0; i < PixelBatch; ++i) PutPixel(points[i].x, points[i].y, i);
@@ -87,7 +87,7 @@ void PutPixelThroughApi(benchmark::State& state) {
 }
 
 void PutPixelWithStore(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   std::uint8_t* pixels = session.Screen().Row(0);
   const std::vector<PixelPoint>& points = ScatteredPoints();
   for (auto _ : state) {
@@ -98,7 +98,7 @@ void PutPixelWithStore(benchmark::State& state) {
 }
 
 void GetPixelThroughApi(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   const std::vector<PixelPoint>& points = ScatteredPoints();
   for (auto _ : state) {
     int sum = 0;
@@ -108,7 +108,7 @@ void GetPixelThroughApi(benchmark::State& state) {
 }
 
 void GetPixelWithLoad(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   const std::uint8_t* pixels = session.Screen().Row(0);
   const std::vector<PixelPoint>& points = ScatteredPoints();
   for (auto _ : state) {
@@ -123,7 +123,7 @@ constexpr std::string_view SmallText = "This is only a test, please do not be al
 constexpr std::string_view LargeText = "Dromb Productions";
 
 void TextThroughApi(benchmark::State& state, int size, std::string_view text) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   SetTextStyle(0, 0, size);
   SetColor(40);
   for (auto _ : state) {

@@ -9,7 +9,7 @@
 #include "effects/pictures/sprite_movement.h"
 #include "effects/text/text_movement.h"
 #include "figure_table.h"
-#include "headless_session.h"
+#include "bench_platform.h"
 #include "registrations.h"
 #include "shell/program.h"
 #include "tour.h"
@@ -17,16 +17,22 @@
 namespace bench {
 namespace {
 
-// Each run gets a fresh platform with graphics open, made and destroyed outside the timing.
+// Each run gets a fresh platform, made and destroyed outside the timing; `routine` runs to its end.
+std::optional<int> TimeRun(benchmark::State& state, void (*routine)(), const testing_support::TestPlatformOptions& options) {
+  state.PauseTiming();
+  std::optional<TestPlatform> session(std::in_place, options);
+  state.ResumeTiming();
+  const std::optional<int> exit = session->Run(routine);
+  state.PauseTiming();
+  session.reset();
+  state.ResumeTiming();
+  return exit;
+}
+
+// An effect with graphics open, as the menu starts it.
 void TimeEffect(benchmark::State& state, void (*effect)(), const char* script) {
   for (auto _ : state) {
-    state.PauseTiming();
-    std::optional<HeadlessSession> session(std::in_place, SessionOptions{.script = script});
-    state.ResumeTiming();
-    const std::optional<int> exit = session->Run(effect);
-    state.PauseTiming();
-    session.reset();
-    state.ResumeTiming();
+    const std::optional<int> exit = TimeRun(state, effect, BenchOptions(script));
     if (exit) {
       state.SkipWithError(("the effect ended the program with code " + std::to_string(*exit)).c_str());
       break;
@@ -34,11 +40,10 @@ void TimeEffect(benchmark::State& state, void (*effect)(), const char* script) {
   }
 }
 
-// The whole program from the platform's creation, graphics closed, as the entry starts it.
+// The whole program, graphics closed, as the entry starts it.
 void TimeProgram(benchmark::State& state, const char* script, int expectedExit) {
   for (auto _ : state) {
-    HeadlessSession session({.script = script, .speed = 0.0, .openGraphics = false});
-    const std::optional<int> exit = session.Run(ProgramMain);
+    const std::optional<int> exit = TimeRun(state, ProgramMain, BenchOptions(script, false));
     if (exit != expectedExit) {
       state.SkipWithError(("the program ended with code " + std::to_string(exit.value_or(-1))).c_str());
       break;

@@ -8,7 +8,7 @@
 #include "effects/fades/circle_fades.h"
 #include "effects/fades/pixel_fade.h"
 #include "figure_table.h"
-#include "headless_session.h"
+#include "bench_platform.h"
 #include "platform/display/frame_pixels.h"
 #include "platform/raster/palette.h"
 #include "registrations.h"
@@ -27,17 +27,17 @@ enum class FrameKind {
 platform::Surface MakeFrame(FrameKind kind) {
   switch (kind) {
     case FrameKind::Menu: {
-      HeadlessSession session({.script = "", .speed = 0.0, .openGraphics = false});
+      TestPlatform session(BenchOptions("", false));
       session.Run(ProgramMain);  // Stops at the first key read: the script is empty.
       return session.Screen();
     }
     case FrameKind::Circles: {
-      HeadlessSession session;
+      TestPlatform session(BenchOptions());
       CircleRipple(32, 65, 500);
       return session.Screen();
     }
     case FrameKind::PixelFade: {
-      HeadlessSession session({.script = "+1000 x"});  // A key check costs 500 ns: 2 million pixels.
+      TestPlatform session(BenchOptions("+1000 x"));
       PixelFade();
       return session.Screen();
     }
