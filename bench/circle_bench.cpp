@@ -43,16 +43,31 @@ void CircleWithPlainMidpoint(benchmark::State& state, int radius) {
   }
 }
 
+constexpr int Radii[] = {10, 250, 500};
+
 }  // namespace
 
+std::string CheckCirclePeers() {
+  TestPlatform session(BenchOptions());
+  SetColor(CircleColor);
+  for (int radius : Radii) {
+    ClearViewPort();
+    Circle(CenterX, CenterY, radius);
+    platform::Surface plain;
+    testing_support::PlainCircle(plain, CenterX, CenterY, radius, CircleColor);
+    if (!SameScreen(session.Screen(), plain)) return "the plain circle differs from ours at radius " + std::to_string(radius);
+  }
+  return "";
+}
+
 void RegisterCircleBenchmarks() {
-  for (int radius : {10, 250, 500}) {
+  for (int radius : Radii) {
     const std::string base = "circle/r" + std::to_string(radius);
     Register(base + "/ours", 1, [radius](benchmark::State& state) { CircleThroughApi(state, radius); });
     Register(base + "/sdl2_gfx", 1, [radius](benchmark::State& state) { CircleWithSdlGfx(state, radius); });
     Register(base + "/plain", 1, [radius](benchmark::State& state) { CircleWithPlainMidpoint(state, radius); });
   }
-  for (int radius : {10, 250, 500}) {
+  for (int radius : Radii) {
     const std::string base = "circle/r" + std::to_string(radius);
     const std::string name = "Circle, radius " + std::to_string(radius) + (radius == 500 ? " (clipped)" : "");
     AddFigure({name + ", vs plain midpoint", base + "/ours", base + "/plain", {Target::Kind::RatioAtMost, 0.7}});

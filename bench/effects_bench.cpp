@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effects/fades/circle_fades.h"
+#include "effects/fades/pixel_fade.h"
 #include "effects/fades/weird_wipe.h"
 #include "effects/fades/wipe_fade.h"
 #include "effects/pictures/sprite_movement.h"
@@ -51,6 +52,23 @@ void TimeProgram(benchmark::State& state, const char* script, int expectedExit) 
   }
 }
 
+// The pixel fade at the max speed, per pixel it draws: its loop is three random draws, a pixel and
+// a key check, each through the API, so this is the API's cost per call as the demo pays it.
+// +1000 ms at 2 us a key check is 500,000 pixels; they are counted from a traced run.
+constexpr const char* PixelFadeScript = "+1000 x";
+
+int PixelFadeAttempts() {
+  TestPlatform traced({.script = PixelFadeScript, .speed = 0.0, .openGraphics = true});
+  traced.Run(PixelFade);
+  return static_cast<int>(testing_support::LinesStartingWith(traced.TraceLines(), "PutPixel").size());
+}
+
+void TimePixelFade(benchmark::State& state) {
+  static const int attempts = PixelFadeAttempts();
+  TimeEffect(state, PixelFade, PixelFadeScript);
+  state.counters["items"] = attempts;
+}
+
 struct EffectCase {
   const char* name;
   const char* label;
@@ -80,7 +98,10 @@ void RegisterEffectBenchmarks() {
   Register("program/tour", 1, [](benchmark::State& state) { TimeProgram(state, TourScript, 0); })
       ->Unit(benchmark::kMillisecond);
 
+  Register("effect/pixel_fade", 1, TimePixelFade);
+
   for (const EffectCase& e : Effects) AddFigure({e.label, e.name, "", {}});
+  AddFigure({"Effect: pixel fade, per pixel", "effect/pixel_fade", "", {Target::Kind::AtMost, 15.0}});
   AddFigure({"Start to the first menu, in-process", "program/first_menu", "", {}});
   AddFigure({"Tour of every effect, in-process", "program/tour", "", {Target::Kind::AtMost, 30e6}});
 }

@@ -45,6 +45,21 @@ void LinesWithPlainLoop(benchmark::State& state, LineSet set) {
 
 }  // namespace
 
+std::string CheckLinePeers() {
+  TestPlatform session(BenchOptions());
+  SetColor(LineColor);
+  for (LineSet set : {LineSet::Short, LineSet::Long, LineSet::Clipped, LineSet::Fan, LineSet::Vertical}) {
+    ClearViewPort();
+    platform::Surface plain;
+    for (const LineCase& l : LinesOf(set)) {
+      Line(l.x1, l.y1, l.x2, l.y2);
+      testing_support::ClippedPlainLine(plain, l.x1, l.y1, l.x2, l.y2, LineColor);
+    }
+    if (!SameScreen(session.Screen(), plain)) return std::string("the plain line differs from ours on the ") + NameOf(set) + " lines";
+  }
+  return "";
+}
+
 void RegisterLineBenchmarks() {
   for (LineSet set : {LineSet::Short, LineSet::Long, LineSet::Clipped, LineSet::Fan, LineSet::Vertical}) {
     const std::string base = std::string("line/") + NameOf(set);
