@@ -97,6 +97,13 @@ void ExpandThroughOurs(benchmark::State& state, FrameKind kind) {
   });
 }
 
+// The path every processor has, for the record on one that has a faster one.
+void ExpandThroughPortable(benchmark::State& state, FrameKind kind) {
+  ExpandCold(state, kind, [](const platform::Surface& frame, std::vector<std::uint32_t>& out) {
+    platform::ExpandFrameBy(platform::ExpansionPath::Portable, frame, platform::DefaultPalette(), out);
+  });
+}
+
 // The floor: writing the output at all, without reading a frame.
 void ExpandWithMemset(benchmark::State& state, FrameKind kind) {
   ExpandCold(state, kind, [](const platform::Surface&, std::vector<std::uint32_t>& out) {
@@ -122,6 +129,7 @@ void RegisterFrameBenchmarks() {
     std::string base = std::string("frame/") + NameOf(kind);
     std::replace(base.begin(), base.end(), ' ', '_');
     Register(base + "/ours", 1, [kind](benchmark::State& state) { ExpandThroughOurs(state, kind); });
+    Register(base + "/portable", 1, [kind](benchmark::State& state) { ExpandThroughPortable(state, kind); });
     Register(base + "/memset", 1, [kind](benchmark::State& state) { ExpandWithMemset(state, kind); });
     Register(base + "/table", 1, [kind](benchmark::State& state) { ExpandWithPlainTable(state, kind); });
   }
@@ -132,6 +140,8 @@ void RegisterFrameBenchmarks() {
                base + "/memset", {Target::Kind::RatioAtMost, 2.0}});
     AddFigure({std::string("ExpandFrame, ") + NameOf(kind) + " frame, cold, vs table loop", base + "/ours",
                base + "/table", {}});
+    AddFigure({std::string("ExpandFrame, portable path, ") + NameOf(kind) + " frame, cold, vs memset", base + "/portable",
+               base + "/memset", {}});
   }
 }
 
