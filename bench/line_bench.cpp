@@ -27,14 +27,18 @@ void LinesThroughApi(benchmark::State& state, LineSet set) {
   }
 }
 
-// The raster's line alone, without the API's guard, trace test and virtual time.
-void LinesInRaster(benchmark::State& state, LineSet set) {
+// Draws the set into a bare surface with `draw(surface, x1, y1, x2, y2, color)`.
+template <typename Draw>
+void LinesIntoSurface(benchmark::State& state, LineSet set, Draw draw) {
   platform::Surface surface;
   for (auto _ : state) {
-    for (const LineCase& l : LinesOf(set)) platform::DrawLine(surface, l.x1, l.y1, l.x2, l.y2, LineColor);
+    for (const LineCase& l : LinesOf(set)) draw(surface, l.x1, l.y1, l.x2, l.y2, LineColor);
     benchmark::ClobberMemory();
   }
 }
+
+// The raster's line alone, without the API's guard, trace test and virtual time.
+void LinesInRaster(benchmark::State& state, LineSet set) { LinesIntoSurface(state, set, platform::DrawLine); }
 
 void LinesWithSdlGfx(benchmark::State& state, LineSet set) {
   SdlGfxCanvas canvas;
@@ -46,11 +50,7 @@ void LinesWithSdlGfx(benchmark::State& state, LineSet set) {
 }
 
 void LinesWithPlainLoop(benchmark::State& state, LineSet set) {
-  platform::Surface surface;
-  for (auto _ : state) {
-    for (const LineCase& l : LinesOf(set)) testing_support::ClippedPlainLine(surface, l.x1, l.y1, l.x2, l.y2, LineColor);
-    benchmark::ClobberMemory();
-  }
+  LinesIntoSurface(state, set, testing_support::ClippedPlainLine);
 }
 
 }  // namespace
