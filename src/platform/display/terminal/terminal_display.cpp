@@ -53,7 +53,7 @@ bool TerminalDisplay::Open(std::string& reason) {
   decoder_ = KeyDecoder(FamilyOf(environment_));
   havePending_ = haveShown_ = false;
   terminalGone_ = false;
-  ResizeSignal::Take();
+  resizeSignal_->Take();
   Relayout();
   open_ = true;
   return true;
@@ -94,8 +94,8 @@ void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline)
     if (decoder_.Waiting()) wake = std::min(wake, lastByte_ + EscapeTimeout);
     if (havePending_) wake = std::min(wake, lastFrame_ + FrameInterval);
     pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
-                        {QuitSignals::WakeDescriptor(), POLLIN, 0},
-                        {ResizeSignal::WakeDescriptor(), POLLIN, 0}};
+                        {quitSignals_->WakeDescriptor(), POLLIN, 0},
+                        {resizeSignal_->WakeDescriptor(), POLLIN, 0}};
     const timespec timeout = ToTimespec(wake - now);
     if (ppoll(watched, 3, &timeout, nullptr) > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       terminalGone_ = true;
@@ -104,11 +104,11 @@ void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline)
 }
 
 bool TerminalDisplay::Service(InputSink& sink, WallClock::time_point now) {
-  if (QuitSignals::Pending() || terminalGone_) {
+  if (quitSignals_->Pending() || terminalGone_) {
     sink.DeliverQuit();
     return true;
   }
-  if (ResizeSignal::Take()) Relayout();
+  if (resizeSignal_->Take()) Relayout();
   bool delivered = ReadInput(sink, now);
   if (decoder_.Waiting() && now - lastByte_ >= EscapeTimeout) {
     decoder_.Expire(decoded_);

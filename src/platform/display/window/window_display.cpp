@@ -2,12 +2,8 @@
 #include "platform/display/window/window_display.h"
 
 #include <SDL.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <thread>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -22,44 +18,6 @@ namespace platform {
 namespace {
 
 constexpr std::string_view ProgramName = "dromb-demo";
-// Turns a quit signal into a window-system quit event, so that the event wait can sleep until its
-// deadline and still wake at once for a signal.
-class SignalWatcher {
- public:
-  SignalWatcher() {
-    if (pipe(stop_) != 0) return;
-    thread_ = std::thread([this] { Watch(); });
-  }
-  ~SignalWatcher() {
-    if (!thread_.joinable()) return;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(stop_[1], &byte, 1);
-    thread_.join();
-    close(stop_[0]);
-    close(stop_[1]);
-  }
-  SignalWatcher(const SignalWatcher&) = delete;
-  SignalWatcher& operator=(const SignalWatcher&) = delete;
-
- private:
-  void Watch() {
-    pollfd descriptors[2] = {{QuitSignals::WakeDescriptor(), POLLIN, 0}, {stop_[0], POLLIN, 0}};
-    for (;;) {
-      if (poll(descriptors, 2, -1) < 0 && errno != EINTR) return;
-      if (descriptors[1].revents) return;
-      if (QuitSignals::Pending()) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        return;
-      }
-    }
-  }
-
-  int stop_[2] = {-1, -1};
-  std::thread thread_;
-};
-
 // Without a desktop SDL would fall back to drivers that show nothing; say so instead. A user's
 // own SDL_VIDEODRIVER is left alone.
 bool ChooseVideoDriver(std::string& reason) {
@@ -114,7 +72,6 @@ class WindowDisplay final : public Display {
   int upscaledFactor_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::optional<QuitSignals> signals_;
-  std::optional<SignalWatcher> signalWatcher_;
   bool textSuppressed_ = false;  // The last key press was taken whole; drop the text it makes.
 };
 
@@ -161,15 +118,19 @@ bool WindowDisplay::Open(std::string& reason) {
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
   pixels_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
 
+  // A signal also wakes the event wait, which can sleep until its deadline.
   signals_.emplace();
-  signalWatcher_.emplace();
+  signals_->CallOnArrival([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
   SDL_StartTextInput();
   Redraw();
   return true;
 }
 
 void WindowDisplay::Close() {
-  signalWatcher_.reset();
   signals_.reset();
   if (upscaled_) SDL_DestroyTexture(upscaled_);
   if (frame_) SDL_DestroyTexture(frame_);
@@ -283,14 +244,14 @@ bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
 }
 
 void WindowDisplay::Poll(InputSink& sink) {
-  if (QuitSignals::Pending()) sink.DeliverQuit();
+  if (signals_ && signals_->Pending()) sink.DeliverQuit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, sink);
 }
 
 void WindowDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
   for (;;) {
-    if (QuitSignals::Pending()) {
+    if (signals_ && signals_->Pending()) {
       sink.DeliverQuit();
       return;
     }
