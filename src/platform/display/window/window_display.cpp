@@ -200,22 +200,14 @@ void WindowDisplay::Redraw() {
 bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sink) {
   const KeyAction action = TranslateKeyDown(event.keysym.sym, event.keysym.mod);
   textSuppressed_ = action.kind != KeyAction::Kind::Text;
-  switch (action.kind) {
-    case KeyAction::Kind::Key: sink.DeliverKey(action.key); return true;
-    case KeyAction::Kind::Break: sink.DeliverBreak(); return true;
-    case KeyAction::Kind::Command:
-      if (event.repeat) return false;  // A held platform key acts once.
-      sink.DeliverCommand(action.command);
-      return true;
-    case KeyAction::Kind::ToggleFullscreen:
-      if (event.repeat) return false;
-      fullscreen_ = !fullscreen_;
-      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      return false;
-    case KeyAction::Kind::Text:
-    case KeyAction::Kind::Ignored: return false;
+  const bool platformKey = action.kind == KeyAction::Kind::Command || action.kind == KeyAction::Kind::ToggleFullscreen;
+  if (platformKey && event.repeat) return false;  // A held platform key acts once.
+  if (action.kind == KeyAction::Kind::ToggleFullscreen) {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return false;
   }
-  return false;
+  return DeliverKeyAction(action, sink);
 }
 
 bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
