@@ -11,7 +11,7 @@
 
 #include "platform/display/frame_pixels.h"
 #include "platform/display/quit_signals.h"
-#include "platform/display/window/picture_layout.h"
+#include "platform/display/window/picture_placement.h"
 #include "platform/display/window/window_keys.h"
 
 namespace platform {
@@ -176,7 +176,7 @@ SDL_Texture* WindowDisplay::Upscaled(int factor) {
 void WindowDisplay::Redraw() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PictureLayout layout = LayOutPicture(width, height, scale_);
+  const PicturePlacement layout = PlacePicture(width, height, scale_);
   const SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
