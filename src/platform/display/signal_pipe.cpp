@@ -64,11 +64,15 @@ SignalPipe::SignalPipe(std::initializer_list<int> signals, Calls calls) {
     if (!ValidSignal(number)) continue;
     Slot& slot = slots[static_cast<std::size_t>(number)];
     slot.arrived.store(0);
-    slot.writeEnd.store(writeEnd_);
+    const int earlierWriteEnd = slot.writeEnd.exchange(writeEnd_);
     struct sigaction before {};
-    if (sigaction(number, &action, &before) != 0) continue;
+    if (sigaction(number, &action, &before) != 0) {
+      slot.writeEnd.store(earlierWriteEnd);
+      continue;
+    }
     signals_.push_back(number);
     previous_.push_back(before);
+    previousWriteEnds_.push_back(earlierWriteEnd);
   }
 }
 
@@ -82,9 +86,8 @@ SignalPipe::~SignalPipe() {
   for (std::size_t i = 0; i < signals_.size(); ++i) {
     sigaction(signals_[i], &previous_[i], nullptr);
     Slot& slot = slots[static_cast<std::size_t>(signals_[i])];
-    // Only our own pipe is forgotten: a newer object may have taken the signal over since.
-    int ours = writeEnd_;
-    slot.writeEnd.compare_exchange_strong(ours, -1);
+    // The signal writes where it wrote before this object, to an earlier object's pipe or nowhere.
+    slot.writeEnd.store(previousWriteEnds_[i]);
     // A handler that started before the old handler came back may still be writing to the pipe.
     while (slot.inHandler.load() != 0) std::this_thread::yield();
   }

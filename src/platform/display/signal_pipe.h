@@ -12,8 +12,8 @@
 namespace platform {
 
 // While it lives, the given signals only set its flag and make its descriptor readable; the
-// handlers that were there before are saved and put back when it goes. One object per signal at
-// a time: a second one for the same signal takes the signal over until it goes.
+// handlers that were there before are saved and put back when it goes. A second object for the
+// same signal takes the signal over until it goes; such objects must go in the reverse order.
 class SignalPipe {
  public:
   enum class Calls { Interrupted, Restarted };  // What a signal does to a blocking call it interrupts.
@@ -36,6 +36,7 @@ class SignalPipe {
 
   std::vector<int> signals_;
   std::vector<struct sigaction> previous_;
+  std::vector<int> previousWriteEnds_;  // Where each signal wrote before this object took it.
   int readEnd_ = -1;
   int writeEnd_ = -1;
   std::thread watcher_;

@@ -75,9 +75,27 @@ TEST_F(SignalPipeTest, TheEarlierHandlerComesBackWithItsFlags) {
 }
 
 TEST_F(SignalPipeTest, AFreshPipeForgetsASignalThatCameBefore) {
-  { SignalPipe({SIGUSR1}, SignalPipe::Calls::Interrupted), raise(SIGUSR1); }
+  {
+    SignalPipe earlier({SIGUSR1}, SignalPipe::Calls::Interrupted);
+    raise(SIGUSR1);
+    ASSERT_TRUE(earlier.Pending());
+  }
   SignalPipe pipe({SIGUSR1}, SignalPipe::Calls::Interrupted);
   EXPECT_FALSE(pipe.Pending());
+}
+
+TEST_F(SignalPipeTest, ANestedPipeGivesTheSignalBackWhenItGoes) {
+  SignalPipe outer({SIGUSR1}, SignalPipe::Calls::Interrupted);
+  {
+    SignalPipe inner({SIGUSR1}, SignalPipe::Calls::Interrupted);
+    raise(SIGUSR1);
+    EXPECT_TRUE(inner.Take());
+    EXPECT_FALSE(Readable(outer.WakeDescriptor())) << "the signal woke the pipe it was taken from";
+  }
+  raise(SIGUSR1);
+  EXPECT_TRUE(outer.Pending());
+  EXPECT_TRUE(Readable(outer.WakeDescriptor()));
+  EXPECT_EQ(earlierHandlerCalls, 0);
 }
 
 TEST_F(SignalPipeTest, CallOnArrivalRunsOnceWhenTheSignalComes) {
