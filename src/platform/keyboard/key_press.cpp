@@ -14,7 +14,9 @@ constexpr std::array<std::pair<char, KeyName>, 11> Punctuation = {{
     {'.', KeyName::Period},    {'/', KeyName::Slash},
 }};
 
-KeyName Offset(KeyName first, char32_t by) { return static_cast<KeyName>(static_cast<int>(first) + static_cast<int>(by)); }
+KeyName Offset(KeyName first, char32_t by) {
+  return static_cast<KeyName>(static_cast<int>(first) + static_cast<int>(by));
+}
 
 }  // namespace
 

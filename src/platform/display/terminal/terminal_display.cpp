@@ -188,7 +188,9 @@ bool TerminalDisplay::ReadInput(InputSink& sink, WallClock::time_point now) {
 
 bool TerminalDisplay::DeliverDecoded(InputSink& sink) {
   bool delivered = false;
-  for (const TerminalInput& input : decoded_) delivered = DeliverKeyAction(TranslateTerminalInput(input), sink) || delivered;
+  for (const TerminalInput& input : decoded_) {
+    delivered = DeliverKeyAction(TranslateTerminalInput(input), sink) || delivered;
+  }
   decoded_.clear();
   return delivered;
 }
