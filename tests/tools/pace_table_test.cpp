@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace pace {
@@ -75,6 +76,15 @@ TEST(PaceTable, AClaimFivePercentOffIsRefused) {
     EXPECT_FALSE(Holds(meter, row, measured * 1.05, Tolerance)) << row.effect;
     EXPECT_FALSE(Holds(meter, row, measured * 0.95, Tolerance)) << row.effect;
   }
+}
+
+// A script that does not leave the program waiting for a key measures nothing: it says so.
+TEST(PaceMeter, RefusesARunThatEndsAnotherWay) {
+  PaceMeter meter(DriverDirectory());
+  for (const char* script : {"wait q", "wait <Ctrl-Break>"}) {
+    EXPECT_THROW(meter.WhenScriptIsUsedUp(script), std::runtime_error) << script;
+  }
+  EXPECT_THROW(PaceMeter(std::filesystem::path("/nonexistent")).WhenScriptIsUsedUp("wait"), std::runtime_error);
 }
 
 }  // namespace
