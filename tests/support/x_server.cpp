@@ -1,3 +1,4 @@
+// Starts Xvfb on a free display number, types through xdotool and reads windows back through Xlib.
 #include "support/x_server.h"
 
 #include <X11/Xatom.h>
