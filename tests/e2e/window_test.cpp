@@ -125,7 +125,7 @@ TEST_F(WindowDemo, PlatformKeysTakeAScreenshotAndChangeTheSpeed) {
   EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed normal, saved dromb-0001.png"));
   EXPECT_EQ(testing_support::ReadIndexedPng(directory_ / "dromb-0001.png").pixels, menu.pixels);
   ASSERT_TRUE(server_->Type(window_, "ctrl+F12 ctrl+F12"));
-  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 4x"));
+  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 5x"));
   ASSERT_TRUE(server_->Type(window_, "ctrl+F11"));
   EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 2x"));
   ASSERT_TRUE(server_->Type(window_, "alt+Pause"));

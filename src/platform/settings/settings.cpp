@@ -95,6 +95,8 @@ void ParseScript(Settings& settings, std::string_view value) {
 
 void ParseTrace(Settings& settings, std::string_view value) { settings.tracePath = std::string(value); }
 
+void ParseWorkDirectory(Settings& settings, std::string_view value) { settings.workDirectory = std::string(value); }
+
 void ParseSpeed(Settings& settings, std::string_view value) {
   constexpr std::string_view expected = "slow, normal, fast, max or a factor from 0.01 to 1000";
   if (value == "slow") settings.speed = 0.5;
@@ -119,7 +121,7 @@ struct SettingParser {
   void (*parse)(Settings&, std::string_view);
 };
 
-constexpr std::array<SettingParser, 10> Parsers = {{
+constexpr std::array<SettingParser, 11> Parsers = {{
     {"BGI_VIDEO", ParseVideo},
     {"BGI_SEED", ParseSeed},
     {"BGI_SCRIPT", ParseScript},
@@ -130,6 +132,7 @@ constexpr std::array<SettingParser, 10> Parsers = {{
     {"BGI_TERMINAL_MODE", ParseTerminalMode},
     {"BGI_SCREENSHOT_DIR", ParseScreenshotDirectory},
     {"BGI_RECORD", ParseRecord},
+    {WorkDirectorySetting, ParseWorkDirectory},
 }};
 
 std::string KnownNames() {

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the Debian package dromb-demo_VERSION_amd64.deb into the repository's top directory:
+# a Release build in build-package/ with Debian's own hardening flags, packed by CPack (the
+# dependencies computed by dpkg-shlibdeps), then checked by lintian, which must find no error.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup-debian.sh --package
+# dpkg-buildflags gives the compiler and linker flags every Debian package is built with.
+CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS) CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS) \
+  LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
+  cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DDROMB_TESTS=OFF -DDROMB_BENCHMARKS=OFF >/dev/null
+cmake --build build-package -j"$(nproc)" --target dromb-demo manual_page changelog
+(cd build-package && cpack -G DEB -B "$PWD/packages" >/dev/null)
+deb=$(ls build-package/packages/dromb-demo_*_amd64.deb)
+cp "$deb" .
+deb=$(basename "$deb")
+echo "package: $deb ($(du -k "$deb" | cut -f1) KiB)"
+dpkg-deb --field "$deb" Depends
+# lintian exits non-zero on errors; its warnings and notes are shown, not fatal.
+lintian --tag-display-limit 0 "$deb" && echo "lintian: no errors"
