@@ -32,14 +32,15 @@ testing_support::Environment WindowEnvironment(testing_support::Environment envi
 class WindowDemo : public testing_support::DemoDirectoryTest {
  protected:
   // Starts a server of the given size and the demo on it, as a user would: no settings at all.
-  bool Start(int width, int height) {
+  bool Start(int width, int height, testing_support::Environment settings = {}) {
     std::string why;
     server_ = XServer::Start(width, height, why);
     if (!server_) {
       skipReason_ = why;
       return false;
     }
-    demo_ = std::make_unique<DemoProcess>(directory_, WindowEnvironment({{"DISPLAY", server_->Name()}}));
+    settings["DISPLAY"] = server_->Name();
+    demo_ = std::make_unique<DemoProcess>(directory_, WindowEnvironment(settings));
     window_ = server_->FindWindow("^dromb-demo", 20).value_or(0);
     return window_ != 0;
   }
@@ -80,9 +81,9 @@ class WindowDemo : public testing_support::DemoDirectoryTest {
   std::string skipReason_;
 };
 
-#define START_OR_SKIP(width, height)                            \
+#define START_OR_SKIP(width, height, ...)                       \
   do {                                                          \
-    if (!Start(width, height)) {                                \
+    if (!Start(width, height, ##__VA_ARGS__)) {                 \
       if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;    \
       FAIL() << "the demo's window did not appear";             \
     }                                                           \
@@ -107,6 +108,19 @@ TEST_F(WindowDemo, OpensAtTwiceTheSizeWithSquareBlocksOnALargeDesktop) {
   const IndexedImage menu = HeadlessSnapshot("<F1>");  // F1 chooses nothing: the menu again.
   START_OR_SKIP(1920, 1440);
   EXPECT_TRUE(ShowsSnapshot(menu, 2));
+}
+
+// On this desktop the window would open at 2x by itself; BGI_SCALE asks for another size.
+TEST_F(WindowDemo, OpensAtTheWholeFactorBgiScaleAsksFor) {
+  const IndexedImage menu = HeadlessSnapshot("<F1>");
+  for (const auto& [value, factor] : {std::pair<const char*, int>{"1", 1}, {"3", 3}}) {
+    START_OR_SKIP(2600, 2000, {{"BGI_SCALE", value}});
+    EXPECT_TRUE(ShowsSnapshot(menu, factor)) << "BGI_SCALE=" << value;
+    ASSERT_TRUE(server_->Type(window_, "q"));
+    EXPECT_EQ(demo_->Wait(20).exitCode, 0);
+    demo_.reset();
+    server_.reset();
+  }
 }
 
 // Waits up to two seconds for the window's title to become `title`.

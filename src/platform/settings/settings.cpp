@@ -38,7 +38,7 @@ constexpr ChoiceTable<VideoChoice, 4> VideoChoices = {
       {"terminal", VideoChoice::Terminal}, {"headless", VideoChoice::Headless}}}};
 
 constexpr ChoiceTable<ScaleChoice, 3> ScaleChoices = {
-    "BGI_SCALE", "sharp, integer or nearest",
+    "BGI_SCALE", "sharp, integer, nearest or a whole factor from 1 to 8",
     {{{"sharp", ScaleChoice::Sharp}, {"integer", ScaleChoice::Integer}, {"nearest", ScaleChoice::Nearest}}}};
 
 constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
@@ -49,7 +49,21 @@ constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
       {"16", TerminalMode::Colors16}}}};
 
 void ParseVideo(Settings& settings, std::string_view value) { settings.video = VideoChoices.Parse(value); }
-void ParseScale(Settings& settings, std::string_view value) { settings.scale = ScaleChoices.Parse(value); }
+constexpr int LargestWindowFactor = 8;
+
+// A whole factor sets the window's first size and keeps sharp scaling for later resizes.
+void ParseScale(Settings& settings, std::string_view value) {
+  if (value.find_first_not_of("0123456789") != std::string_view::npos) {
+    settings.scale = ScaleChoices.Parse(value);
+    return;
+  }
+  int factor = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), factor);
+  if (error != std::errc() || end != value.data() + value.size() || factor < 1 || factor > LargestWindowFactor) {
+    Reject("BGI_SCALE", ScaleChoices.expected, value);
+  }
+  settings.windowFactor = factor;
+}
 void ParseTerminalMode(Settings& settings, std::string_view value) {
   settings.terminalMode = TerminalModes.Parse(value);
 }

@@ -25,6 +25,7 @@ struct Settings {
   std::string tracePath;              // Empty: no trace.
   double speed = 1.0;                 // Cost divisor of the virtual clock; 0 is `max`.
   ScaleChoice scale = ScaleChoice::Sharp;
+  int windowFactor = 0;  // BGI_SCALE=N: the window opens at N times 800x600; 0 picks what fits.
   bool fullscreen = false;
   TerminalMode terminalMode = TerminalMode::Auto;
   std::string screenshotDirectory = ".";  // Where Ctrl+F5 writes its PNGs.
