@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package dromb-demo_VERSION_amd64.deb into the repository's top directory:
 # a Release build in build-package/ with Debian's own hardening flags, packed by CPack (the
-# dependencies computed by dpkg-shlibdeps), then checked by lintian, which must find no error.
+# dependencies computed by dpkg-shlibdeps), then checked by lintian, which must find no error,
+# and its desktop entry by desktop-file-validate.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,5 +18,6 @@ cp "$deb" .
 deb=$(basename "$deb")
 echo "package: $deb ($(du -k "$deb" | cut -f1) KiB)"
 dpkg-deb --field "$deb" Depends
+desktop-file-validate packaging/dromb-demo.desktop
 # lintian exits non-zero on errors; its warnings and notes are shown, not fatal.
 lintian --tag-display-limit 0 "$deb" && echo "lintian: no errors"

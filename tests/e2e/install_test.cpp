@@ -41,6 +41,13 @@ TEST_F(Install, PutsTheProgramBesideItsDriverFileAndTheLauncherOnThePath) {
   EXPECT_NE(entry.find("\nIcon=dromb-demo\n"), std::string::npos);
 }
 
+TEST_F(Install, TheDesktopEntryIsValid) {
+  const std::filesystem::path log = root_ / "validate.log";
+  const std::string entry = (prefix_ / "share/applications/dromb-demo.desktop").string();
+  EXPECT_EQ(RunShell("desktop-file-validate '" + entry + "'", log), 0) << ReadText(log);
+  EXPECT_EQ(ReadText(log), "");
+}
+
 TEST_F(Install, TheManualPageIsTheHelpText) {
   const std::filesystem::path page = root_ / "dromb-demo.6";
   ASSERT_EQ(RunShell("gzip -dc '" + (prefix_ / "share/man/man6/dromb-demo.6.gz").string() + "' >'" + page.string() + "'",

@@ -201,7 +201,7 @@ bool PathAvailable(ExpansionPath path) {
   return path == ExpansionPath::Portable;
 }
 
-void ExpandFrameBy(ExpansionPath path, const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
+void ExpandFrameBy([[maybe_unused]] ExpansionPath path, const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
   assert(out.size() >= screen.Size());
   assert(PathAvailable(path));
 #if DROMB_BYTE_SHUFFLES
