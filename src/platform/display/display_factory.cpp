@@ -1,6 +1,6 @@
 // Front-end selection. `auto` tries, in order, the front ends this machine may offer and keeps
-// the first that opens; headless, which always opens, comes last and only when a script drives it. On a web page the page is the
-// only screen there is.
+// the first that opens; headless, which always opens, comes last and only when a script drives
+// it. On a web page the page is the only screen there is.
 #include "platform/display/display_factory.h"
 
 #include "platform/display/headless.h"
@@ -47,7 +47,7 @@ constexpr std::string_view NothingToShowOn =
     "no desktop or terminal to show the demo on; BGI_VIDEO=headless with BGI_SCRIPT runs it scripted";
 
 // Opens the first candidate that can; the others are dropped unopened. When none can, the reason
-// is the last one's, or `nothingToShowOn` when there was none to try.
+// is the last one's, or NothingToShowOn when there was none to try.
 class FirstThatOpens final : public Display {
  public:
   explicit FirstThatOpens(std::vector<std::unique_ptr<Display>> candidates) : candidates_(std::move(candidates)) {}

@@ -48,8 +48,9 @@ constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
       {"halfblocks", TerminalMode::HalfBlocks}, {"256", TerminalMode::Colors256},
       {"16", TerminalMode::Colors16}}}};
 
+constexpr int LargestWindowFactor = 8;  // The sharp scaling's largest whole-factor step.
+
 void ParseVideo(Settings& settings, std::string_view value) { settings.video = VideoChoices.Parse(value); }
-constexpr int LargestWindowFactor = 8;
 
 // A whole factor sets the window's first size and keeps sharp scaling for later resizes.
 void ParseScale(Settings& settings, std::string_view value) {
