@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup-debian.sh
+scripts/setup-debian.sh --bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDROMB_TESTS=OFF -DDROMB_BENCHMARKS=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target dromb-bench >/dev/null
 # Ten short repetitions each, interleaved at random, so that a disturbance from the rest of the
