@@ -9,7 +9,7 @@ scripts/setup-debian.sh
 # need; a build directory that already exists keeps the options it has.
 if [ ! -f build/CMakeCache.txt ]; then
   echo "demo: configuring build/"
-  cmake -S . -B build -DDROMB_TESTS=OFF -DDROMB_BENCHMARKS=OFF >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDROMB_TESTS=OFF -DDROMB_BENCHMARKS=OFF >/dev/null
 fi
 cmake --build build -j"$(nproc)" --target dromb-demo
 cd build

@@ -8,8 +8,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "platform/display/platform_keys.h"
+#include "platform/display/quit_signals.h"
+#include "platform/display/terminal/frame_encoder.h"
+#include "platform/display/terminal/key_decoder.h"
+#include "platform/display/terminal/resize_signal.h"
+#include "platform/display/terminal/terminal_session.h"
 
 namespace platform {
 namespace {
@@ -34,6 +41,50 @@ timespec ToTimespec(WallClock::duration wait) {
   return {static_cast<time_t>(nanos.count() / 1'000'000'000), static_cast<long>(nanos.count() % 1'000'000'000)};
 }
 
+class TerminalDisplay final : public Display {
+ public:
+  // `environment` (like environ) tells which terminal this is.
+  TerminalDisplay(TerminalMode mode, char** environment);
+  ~TerminalDisplay() override { Close(); }
+
+  std::string_view Name() const override { return "terminal"; }
+  bool Open(std::string& reason) override;
+  void Close() override;
+  bool RealTime() const override { return true; }
+  void Present(const Surface& screen, const Palette& palette) override;
+  void Poll(InputSink& sink) override;
+  void WaitUntil(InputSink& sink, WallClock::time_point deadline) override;
+
+ private:
+  bool Service(InputSink& sink, WallClock::time_point now);  // True when it delivered something.
+  bool ReadInput(InputSink& sink, WallClock::time_point now);
+  bool DeliverDecoded(InputSink& sink);  // True when it delivered something.
+  void Relayout();
+  void ShowIfDue(WallClock::time_point now);
+
+  TerminalMode requested_;
+  char** environment_;
+  bool open_ = false;
+  bool terminalGone_ = false;  // Standard input hung up: the terminal closed under us.
+  std::optional<QuitSignals> quitSignals_;
+  std::optional<ResizeSignal> resizeSignal_;
+  TerminalSession session_;
+  std::unique_ptr<FrameEncoder> encoder_;
+  KeyDecoder decoder_;
+  std::vector<TerminalInput> decoded_;
+  WallClock::time_point lastByte_{};
+
+  Surface pending_;  // The newest frame, not yet written.
+  Palette pendingPalette_{};
+  bool havePending_ = false;
+  Surface shown_;  // The frame on the terminal now.
+  Palette shownPalette_{};
+  bool haveShown_ = false;
+  bool clearFirst_ = true;  // The next frame starts by clearing the screen: first frame, resize.
+  WallClock::time_point lastFrame_{};
+  std::string frameBytes_;
+};
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalMode mode, char** environment)
@@ -53,7 +104,7 @@ bool TerminalDisplay::Open(std::string& reason) {
   decoder_ = KeyDecoder(FamilyOf(environment_));
   havePending_ = haveShown_ = false;
   terminalGone_ = false;
-  ResizeSignal::Take();
+  resizeSignal_->Take();
   Relayout();
   open_ = true;
   return true;
@@ -94,8 +145,8 @@ void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline)
     if (decoder_.Waiting()) wake = std::min(wake, lastByte_ + EscapeTimeout);
     if (havePending_) wake = std::min(wake, lastFrame_ + FrameInterval);
     pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
-                        {QuitSignals::WakeDescriptor(), POLLIN, 0},
-                        {ResizeSignal::WakeDescriptor(), POLLIN, 0}};
+                        {quitSignals_->WakeDescriptor(), POLLIN, 0},
+                        {resizeSignal_->WakeDescriptor(), POLLIN, 0}};
     const timespec timeout = ToTimespec(wake - now);
     if (ppoll(watched, 3, &timeout, nullptr) > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       terminalGone_ = true;
@@ -104,11 +155,11 @@ void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline)
 }
 
 bool TerminalDisplay::Service(InputSink& sink, WallClock::time_point now) {
-  if (QuitSignals::Pending() || terminalGone_) {
+  if (quitSignals_->Pending() || terminalGone_) {
     sink.DeliverQuit();
     return true;
   }
-  if (ResizeSignal::Take()) Relayout();
+  if (resizeSignal_->Take()) Relayout();
   bool delivered = ReadInput(sink, now);
   if (decoder_.Waiting() && now - lastByte_ >= EscapeTimeout) {
     decoder_.Expire(decoded_);
@@ -136,14 +187,12 @@ bool TerminalDisplay::ReadInput(InputSink& sink, WallClock::time_point now) {
 }
 
 bool TerminalDisplay::DeliverDecoded(InputSink& sink) {
-  const bool any = !decoded_.empty();
+  bool delivered = false;
   for (const TerminalInput& input : decoded_) {
-    if (input.isBreak) sink.DeliverBreak();
-    else if (const auto command = PlatformCommandFor(input.key)) sink.DeliverCommand(*command);
-    else sink.DeliverKey(input.key);
+    delivered = DeliverKeyAction(TranslateTerminalInput(input), sink) || delivered;
   }
   decoded_.clear();
-  return any;
+  return delivered;
 }
 
 // A new size gets a cleared screen and the current picture again, fitted to it.
@@ -169,6 +218,10 @@ void TerminalDisplay::ShowIfDue(WallClock::time_point now) {
   havePending_ = false;
   clearFirst_ = false;
   lastFrame_ = now;
+}
+
+std::unique_ptr<Display> MakeTerminalDisplay(const Settings& settings) {
+  return std::make_unique<TerminalDisplay>(settings.terminalMode, environ);
 }
 
 }  // namespace platform
