@@ -94,6 +94,35 @@ TEST(DrawRectangle, OutlineHasItsFourCornersAndNothingInside) {
   EXPECT_EQ(Lit(surface).size(), 2u * (703 - 97 + 1) + 2u * (503 - 97 - 1));
 }
 
+// The count is the number of pixels set, corners once, for every shape an outline can take.
+TEST(DrawRectangle, ReturnsThePixelsItSets) {
+  struct Case {
+    const char* what;
+    int left, top, right, bottom;
+    std::size_t pixels;
+  };
+  const Case cases[] = {
+      {"3x3", 10, 10, 12, 12, 8},
+      {"3x3, corners reversed", 12, 12, 10, 10, 8},
+      {"2x2", 10, 10, 11, 11, 4},
+      {"one pixel", 10, 10, 10, 10, 1},
+      {"one row", 10, 10, 19, 10, 10},
+      {"one column", 10, 10, 10, 19, 10},
+      {"two rows", 10, 10, 19, 11, 20},
+      {"two columns", 10, 10, 11, 19, 20},
+      {"the menu frame", 97, 97, 703, 503, 2 * 607 + 2 * 405},
+      {"left side off the screen", -5, 10, 4, 14, 5 + 5 + 3},
+      {"past the bottom right corner", 795, 595, 805, 605, 5 + 4},
+      {"wholly off the screen", -20, -20, -10, -10, 0},
+  };
+  for (const Case& c : cases) {
+    Surface surface;
+    const int painted = DrawRectangle(surface, c.left, c.top, c.right, c.bottom, 7);
+    EXPECT_EQ(static_cast<std::size_t>(painted), c.pixels) << c.what;
+    EXPECT_EQ(Lit(surface).size(), c.pixels) << c.what;
+  }
+}
+
 TEST(DrawRectangle, CornersInAnyOrderGiveTheSameOutline) {
   Surface a, b;
   DrawRectangle(a, 10, 20, 30, 40, 1);
