@@ -6,6 +6,8 @@
 #include <set>
 #include <utility>
 
+#include "support/plain_raster.h"
+
 namespace platform {
 namespace {
 
@@ -64,22 +66,10 @@ TEST(DrawLine, LinesBeyondTheEdgeDrawTheirVisiblePartOnly) {
                         Case{-50, -20, 850, 640}, Case{100, 700, 100, -700}, Case{-5, -5, -1, -1}}) {
     Surface clipped;
     DrawLine(clipped, c.x1, c.y1, c.x2, c.y2, 3);
-    // The same line, shifted fully onto the screen where possible, tells which pixels it has.
-    PixelSet expected;
-    {
-      long long dx = std::llabs(static_cast<long long>(c.x2) - c.x1), dy = -std::llabs(static_cast<long long>(c.y2) - c.y1);
-      int sx = c.x1 < c.x2 ? 1 : -1, sy = c.y1 < c.y2 ? 1 : -1;
-      long long err = dx + dy;
-      int x = c.x1, y = c.y1;
-      for (;;) {
-        if (Surface::Contains(x, y)) expected.insert({x, y});
-        if (x == c.x2 && y == c.y2) break;
-        const long long e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
-      }
-    }
-    EXPECT_EQ(Lit(clipped), expected);
+    // The plain loop takes every step of the whole line and keeps the ones on the screen.
+    Surface expected;
+    testing_support::PlainLine(expected, c.x1, c.y1, c.x2, c.y2, 3);
+    EXPECT_EQ(Lit(clipped), Lit(expected));
   }
 }
 
