@@ -26,6 +26,7 @@ class KittyPicture final : public PictureWriter {
   PictureLayout layout_;
   std::optional<PictureScale> scale_;
   std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> shown_;  // The picture as kitty holds it, at its own size.
   std::string png_;
   std::string payload_;
 };

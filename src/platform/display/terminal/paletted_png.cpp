@@ -18,7 +18,8 @@ void NoFlush(png_structp) {}
 
 }  // namespace
 
-void AppendPalettedPng(const std::uint8_t* pixels, int width, int height, const Palette& palette, std::string& out) {
+void AppendPalettedPng(const std::uint8_t* pixels, int width, int height, const Palette& palette, std::string& out,
+                       int transparent) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -37,6 +38,13 @@ void AppendPalettedPng(const std::uint8_t* pixels, int width, int height, const 
   std::array<png_color, 256> colors;
   for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = {palette[i].r, palette[i].g, palette[i].b};
   png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
+  std::array<png_byte, 256> alpha;
+  if (transparent >= 0 && transparent < 256) {
+    alpha.fill(255);
+    alpha[static_cast<std::size_t>(transparent)] = 0;
+    // Entries past the last one given are opaque: the table ends at the transparent index.
+    png_set_tRNS(png, info, alpha.data(), transparent + 1, nullptr);
+  }
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, Z_BEST_SPEED);
   png_write_info(png, info);

@@ -9,7 +9,9 @@
 namespace platform {
 
 // Appends to `out` a PNG of `width` x `height` indices, row by row, with `palette` as its colours.
-// Compressed for speed: it is made again for every frame.
-void AppendPalettedPng(const std::uint8_t* pixels, int width, int height, const Palette& palette, std::string& out);
+// Compressed for speed: it is made again for every frame. A `transparent` index from 0 to 255
+// is fully transparent; -1 makes every pixel opaque.
+void AppendPalettedPng(const std::uint8_t* pixels, int width, int height, const Palette& palette, std::string& out,
+                       int transparent = -1);
 
 }  // namespace platform

@@ -68,7 +68,7 @@ void SixelEncoder::Touch(int color, std::uint8_t mask, int x, int count, int ban
 }
 
 void SixelEncoder::Encode(const std::uint8_t* pixels, int width, int height, const Palette& palette,
-                          std::string& out) {
+                          std::string& out, int transparent) {
   used_.fill(false);
   for (ColorBand& state : colors_) state.band = -1;
   body_.clear();
@@ -92,13 +92,13 @@ void SixelEncoder::Encode(const std::uint8_t* pixels, int width, int height, con
       bool flat = true;
       for (int i = 1; i < rows && flat; ++i) flat = row[i][x] == first;
       if (flat) {
-        Touch(first, static_cast<std::uint8_t>((1 << rows) - 1), x, count, band);
+        if (first != transparent) Touch(first, static_cast<std::uint8_t>((1 << rows) - 1), x, count, band);
       } else {
         for (int i = 0; i < rows; ++i) bits[row[i][x]] |= static_cast<std::uint8_t>(1 << i);
         for (int i = 0; i < rows; ++i) {
           const std::uint8_t color = row[i][x];
           if (bits[color] == 0) continue;  // Already touched from an earlier row of this column.
-          Touch(color, bits[color], x, count, band);
+          if (color != transparent) Touch(color, bits[color], x, count, band);
           bits[color] = 0;
         }
       }
@@ -111,8 +111,8 @@ void SixelEncoder::Encode(const std::uint8_t* pixels, int width, int height, con
       AppendNumber(body_, bandOrder_[k]);
       body_ += state.bytes;
       if (k + 1 < bandColors_) body_ += '$';
-      else if (top + rows < height) body_ += '-';
     }
+    if (top + rows < height) body_ += '-';
   }
   // Aspect 1:1 through the raster attributes; pixels left unset keep what is under them.
   out += "\x1bP0;1;0q\"1;1;";

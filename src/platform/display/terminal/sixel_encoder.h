@@ -13,8 +13,10 @@ namespace platform {
 class SixelEncoder {
  public:
   // Appends one sixel image of `width` x `height` indices, row by row, to `out`. Its background
-  // is transparent, which is never seen: every pixel is drawn.
-  void Encode(const std::uint8_t* pixels, int width, int height, const Palette& palette, std::string& out);
+  // is transparent: pixels of the index `transparent` (0 to 255; -1 for none) are left unset
+  // and keep what the terminal showed there.
+  void Encode(const std::uint8_t* pixels, int width, int height, const Palette& palette, std::string& out,
+              int transparent = -1);
 
  private:
   // One colour's pending run of equal sixels in the current band, and its bytes so far.

@@ -20,6 +20,8 @@ class SixelPicture final : public PictureWriter {
   PictureLayout layout_;
   std::optional<PictureScale> scale_;
   std::vector<std::uint8_t> pixels_;
+  int updatesSinceWhole_ = 0;
+  bool drawn_ = false;  // The whole picture went out since the layout.
   SixelEncoder encoder_;
 };
 
