@@ -88,6 +88,7 @@ bool TerminalDisplay::Open(std::string& reason) {
   sent_ = 0;
   feedback_.clear();
   statusClearAt_.reset();
+  statusShown_ = false;
   ResizeSignal::Take();
   Relayout();
   open_ = true;
@@ -131,11 +132,17 @@ void TerminalDisplay::Close() {
   quitSignals_.reset();
 }
 
+// The title also names the output mode, so that a user can tell what the terminal was found to
+// draw with. A status line is kept for the keys' answers: the speed shown at the start would
+// only hide the bottom of the picture for a while.
 void TerminalDisplay::ShowStatus(std::string_view status) {
   if (!open_) return;
+  const bool first = !statusShown_;
+  statusShown_ = true;
   if (titlesShown_) {
-    feedback_ += "\x1b]2;" + std::string(ProgramName) + (status.empty() ? "" : " - " + Printable(status)) + "\a";
-  } else {
+    feedback_ += "\x1b]2;" + std::string(ProgramName) + " (" + std::string(OutputModeName(encoder_->Mode())) + ")" +
+                 (status.empty() ? "" : " - " + Printable(status)) + "\a";
+  } else if (!first) {
     const TerminalSize size = TerminalSession::Size();
     std::string line = Printable(status).substr(0, static_cast<std::size_t>(std::max(size.columns - 1, 0)));
     AppendCursorTo(feedback_, std::max(size.rows, 1) - 1, 0);

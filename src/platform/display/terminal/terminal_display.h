@@ -74,6 +74,7 @@ class TerminalDisplay final : public Display {
   std::size_t sent_ = 0;
   std::string feedback_;  // A title or status line waiting for the frame in flight to finish.
   std::optional<WallClock::time_point> statusClearAt_;
+  bool statusShown_ = false;  // Some status was shown since the display opened.
 };
 
 }  // namespace platform
