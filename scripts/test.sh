@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test twice: in the normal build (warnings
-# are errors) and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the web build's page in a real browser.
+# are errors, and the link-time optimiser fails the link on a type defined twice)
+# and in a build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
+# web build's page in a real browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ scripts/setup-debian.sh --tests
 jobs=$(nproc)
 
 echo "== normal build"
-cmake -S . -B build -DDROMB_WERROR=ON >/dev/null
+cmake -S . -B build -DDROMB_WERROR=ON -DDROMB_ODR_CHECK=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
 

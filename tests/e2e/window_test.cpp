@@ -40,7 +40,8 @@ class WindowDemo : public testing_support::DemoDirectoryTest {
       return false;
     }
     demo_ = std::make_unique<DemoProcess>(directory_, WindowEnvironment({{"DISPLAY", server_->Name()}}));
-    window_ = server_->FindWindow("^dromb-demo", 20).value_or(0);
+    // The title names the speed once the window is wholly open, its signal handlers in place.
+    window_ = server_->FindWindow("^dromb-demo - speed", 20).value_or(0);
     return window_ != 0;
   }
 

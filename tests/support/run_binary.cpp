@@ -2,6 +2,7 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,9 +42,12 @@ DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environme
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
     if (out < 0 || err < 0 || in < 0 || chdir(directory.c_str()) != 0) _exit(127);
+    // A test that dies must not leave its demo running, nor holding the test runner's pipes.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    close_range(3, ~0U, 0);
     char* argv[] = {const_cast<char*>("dromb-demo"), nullptr};
     execve(DROMB_DEMO_BINARY, argv, envp.data());
     _exit(127);

@@ -1,3 +1,4 @@
+// The speeds that Ctrl+F11 and Ctrl+F12 step through, and their names.
 #include "platform/clock/speed_ladder.h"
 
 #include <array>

@@ -25,8 +25,8 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
 #include <cstdlib>
 #include <vector>
 
-#include "platform/display/window/window_display.h"
 #include "platform/display/terminal/terminal_display.h"
+#include "platform/display/window/window_display.h"
 
 namespace platform {
 namespace {
@@ -86,13 +86,13 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
     case VideoChoice::Window:
       return MakeWindowDisplay(settings);
     case VideoChoice::Terminal:
-      return std::make_unique<TerminalDisplay>(settings.terminalMode, environ);
+      return MakeTerminalDisplay(settings);
     case VideoChoice::Auto:
       break;
   }
   std::vector<std::unique_ptr<Display>> candidates;
   if (DesktopAvailable()) candidates.push_back(MakeWindowDisplay(settings));
-  if (TerminalAvailable()) candidates.push_back(std::make_unique<TerminalDisplay>(settings.terminalMode, environ));
+  if (TerminalAvailable()) candidates.push_back(MakeTerminalDisplay(settings));
   candidates.push_back(std::make_unique<HeadlessDisplay>());
   return std::make_unique<FirstThatOpens>(std::move(candidates));
 }

@@ -201,7 +201,9 @@ bool PathAvailable(ExpansionPath path) {
   return path == ExpansionPath::Portable;
 }
 
-void ExpandFrameBy(ExpansionPath path, const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
+// The path is only looked at where there is more than one.
+void ExpandFrameBy([[maybe_unused]] ExpansionPath path, const Surface& screen, const Palette& palette,
+                   std::span<std::uint32_t> out) {
   assert(out.size() >= screen.Size());
   assert(PathAvailable(path));
 #if DROMB_BYTE_SHUFFLES

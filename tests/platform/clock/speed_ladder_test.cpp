@@ -1,3 +1,4 @@
+// The speed ladder: its steps both ways, its ends, and how each speed is named.
 #include "platform/clock/speed_ladder.h"
 
 #include <gtest/gtest.h>

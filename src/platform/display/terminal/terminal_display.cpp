@@ -10,8 +10,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "platform/display/platform_keys.h"
+#include "platform/display/quit_signals.h"
+#include "platform/display/terminal/frame_encoder.h"
+#include "platform/display/terminal/key_decoder.h"
+#include "platform/display/terminal/output_mode.h"
+#include "platform/display/terminal/probe_reply_parser.h"
+#include "platform/display/terminal/resize_signal.h"
+#include "platform/display/terminal/terminal_session.h"
 
 namespace platform {
 namespace {
@@ -59,6 +68,65 @@ std::string Printable(std::string_view text) {
   return clean;
 }
 
+class TerminalDisplay final : public Display {
+ public:
+  // `environment` (like environ) tells which terminal this is.
+  TerminalDisplay(TerminalMode mode, char** environment);
+  ~TerminalDisplay() override { Close(); }
+
+  std::string_view Name() const override { return "terminal"; }
+  bool Open(std::string& reason) override;
+  void Close() override;
+  bool RealTime() const override { return true; }
+  void ShowStatus(std::string_view status) override;
+  void Present(const Surface& screen, const Palette& palette) override;
+  void Poll(InputSink& sink) override;
+  void WaitUntil(InputSink& sink, WallClock::time_point deadline) override;
+
+ private:
+  void Probe();  // Sends the queries and waits, at most a second, for the answers.
+  bool Service(InputSink& sink, WallClock::time_point now);  // True when it delivered something.
+  bool ReadInput(InputSink& sink, WallClock::time_point now);
+  void Decode(std::string_view bytes);  // Replies out, keys to the decoder.
+  bool DeliverDecoded(InputSink& sink);  // True when it delivered something.
+  void Relayout();
+  void ShowIfDue(WallClock::time_point now);
+  void Push();  // Writes what the terminal takes of the frame in flight.
+  bool InFlight() const { return sent_ < outgoing_.size(); }
+
+  TerminalMode requested_;
+  char** environment_;
+  bool open_ = false;
+  bool terminalGone_ = false;  // Standard input hung up: the terminal closed under us.
+  bool titlesShown_ = true;    // Feedback goes to the title; else to a status line at the bottom.
+  std::optional<QuitSignals> quitSignals_;
+  std::optional<ResizeSignal> resizeSignal_;
+  TerminalSession session_;
+  std::unique_ptr<FrameEncoder> encoder_;
+  TerminalAbilities answers_;
+  ProbeReplyParser replies_;
+  bool filterReplies_ = false;  // Replies may still come: input goes through `replies_` first.
+  std::string earlyInput_;      // Keys typed while the probe waited, for the decoder.
+  std::string keyBytes_;
+  KeyDecoder decoder_;
+  std::vector<TerminalInput> decoded_;
+  WallClock::time_point lastByte_{};
+
+  Surface pending_;  // The newest frame, not yet written.
+  Palette pendingPalette_{};
+  bool havePending_ = false;
+  Surface shown_;  // The last frame written (or being written).
+  Palette shownPalette_{};
+  bool haveShown_ = false;
+  bool clearFirst_ = true;  // The next frame starts by clearing the screen: first frame, resize.
+  WallClock::time_point lastFrame_{};
+  std::string outgoing_;  // The frame in flight: at most one, so a slow terminal skips frames.
+  std::size_t sent_ = 0;
+  std::string feedback_;  // A title or status line waiting for the frame in flight to finish.
+  std::optional<WallClock::time_point> statusClearAt_;
+  bool statusShown_ = false;  // Some status was shown since the display opened.
+};
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalMode mode, char** environment)
@@ -89,7 +157,7 @@ bool TerminalDisplay::Open(std::string& reason) {
   feedback_.clear();
   statusClearAt_.reset();
   statusShown_ = false;
-  ResizeSignal::Take();
+  resizeSignal_->Take();
   Relayout();
   open_ = true;
   return true;
@@ -101,10 +169,10 @@ void TerminalDisplay::Probe() {
   filterReplies_ = true;
   WriteToTerminal(ProbeQueries);
   const WallClock::time_point deadline = WallClock::now() + ProbeTimeout;
-  while (!replies_.Finished() && !QuitSignals::Pending()) {
+  while (!replies_.Finished() && !quitSignals_->Pending()) {
     const WallClock::time_point now = WallClock::now();
     if (now >= deadline) break;
-    pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {QuitSignals::WakeDescriptor(), POLLIN, 0}};
+    pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {quitSignals_->WakeDescriptor(), POLLIN, 0}};
     const timespec timeout = ToTimespec(deadline - now);
     if (ppoll(watched, 2, &timeout, nullptr) <= 0 || !(watched[0].revents & POLLIN)) continue;
     char bytes[256];
@@ -178,8 +246,8 @@ void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline)
     if (havePending_ && !InFlight()) wake = std::min(wake, lastFrame_ + FrameInterval);
     if (statusClearAt_) wake = std::min(wake, *statusClearAt_);
     pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
-                        {QuitSignals::WakeDescriptor(), POLLIN, 0},
-                        {ResizeSignal::WakeDescriptor(), POLLIN, 0},
+                        {quitSignals_->WakeDescriptor(), POLLIN, 0},
+                        {resizeSignal_->WakeDescriptor(), POLLIN, 0},
                         {STDOUT_FILENO, POLLOUT, 0}};
     const nfds_t count = InFlight() || !feedback_.empty() ? 4 : 3;
     const timespec timeout = ToTimespec(wake - now);
@@ -190,11 +258,11 @@ void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline)
 }
 
 bool TerminalDisplay::Service(InputSink& sink, WallClock::time_point now) {
-  if (QuitSignals::Pending() || terminalGone_) {
+  if (quitSignals_->Pending() || terminalGone_) {
     sink.DeliverQuit();
     return true;
   }
-  if (ResizeSignal::Take()) Relayout();
+  if (resizeSignal_->Take()) Relayout();
   bool delivered = false;
   if (!earlyInput_.empty()) {
     decoder_.Feed(earlyInput_, decoded_);
@@ -249,14 +317,12 @@ bool TerminalDisplay::ReadInput(InputSink& sink, WallClock::time_point now) {
 }
 
 bool TerminalDisplay::DeliverDecoded(InputSink& sink) {
-  const bool any = !decoded_.empty();
+  bool delivered = false;
   for (const TerminalInput& input : decoded_) {
-    if (input.isBreak) sink.DeliverBreak();
-    else if (const auto command = PlatformCommandFor(input.key)) sink.DeliverCommand(*command);
-    else sink.DeliverKey(input.key);
+    delivered = DeliverKeyAction(TranslateTerminalInput(input), sink) || delivered;
   }
   decoded_.clear();
-  return any;
+  return delivered;
 }
 
 // A new size gets a cleared screen and the current picture again, fitted to it.
@@ -299,6 +365,10 @@ void TerminalDisplay::ShowIfDue(WallClock::time_point now) {
   clearFirst_ = false;
   lastFrame_ = now;
   Push();
+}
+
+std::unique_ptr<Display> MakeTerminalDisplay(const Settings& settings) {
+  return std::make_unique<TerminalDisplay>(settings.terminalMode, environ);
 }
 
 }  // namespace platform
