@@ -15,15 +15,18 @@ namespace platform {
 namespace {
 
 // Every pair of indices (first | second << 8) to its two 32-bit pixels, first in the low half, as
-// a little-endian word puts them in memory. 512 KiB, built again only when the palette changes:
-// the program keeps the default palette, so that is once a run.
+// a little-endian word puts them in memory. 512 KiB, built again only when the palette or the
+// pixel order changes: the program keeps the default palette, so that is once a run.
 class PairTable {
  public:
-  const std::uint64_t* For(const Palette& palette) {
-    if (pairs_.empty() || palette != palette_) {
+  const std::uint64_t* For(const Palette& palette, PixelOrder order) {
+    if (pairs_.empty() || palette != palette_ || order != order_) {
       palette_ = palette;
+      order_ = order;
       std::array<std::uint64_t, 256> single;
-      for (std::size_t i = 0; i < single.size(); ++i) single[i] = PackXrgb(palette[i]);
+      for (std::size_t i = 0; i < single.size(); ++i) {
+        single[i] = order == PixelOrder::Rgba ? PackRgba(palette[i]) : PackXrgb(palette[i]);
+      }
       pairs_.resize(256 * 256);
       for (std::size_t second = 0; second < 256; ++second) {
         for (std::size_t first = 0; first < 256; ++first) pairs_[second << 8 | first] = single[first] | single[second] << 32;
@@ -34,6 +37,7 @@ class PairTable {
 
  private:
   Palette palette_{};
+  PixelOrder order_ = PixelOrder::Xrgb;
   std::vector<std::uint64_t> pairs_;
 };
 
@@ -83,10 +87,10 @@ inline void ExpandBlock(const std::uint64_t* pairs, const std::uint8_t* in, std:
 
 }  // namespace
 
-void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
+void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out, PixelOrder order) {
   assert(out.size() >= screen.Size());
   static thread_local PairTable table;  // Each front end presents from one thread.
-  const std::uint64_t* pairs = table.For(palette);
+  const std::uint64_t* pairs = table.For(palette, order);
   const std::uint8_t* in = screen.Data();
   const std::size_t size = screen.Size();
   std::size_t i = 0;

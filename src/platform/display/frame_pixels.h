@@ -14,7 +14,16 @@ constexpr std::uint32_t PackXrgb(Rgb c) {
   return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
 }
 
+// 0xFFBBGGRR: the bytes R G B A in a little-endian word, as a canvas's ImageData holds them.
+constexpr std::uint32_t PackRgba(Rgb c) {
+  return 0xFF000000u | (std::uint32_t{c.b} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.r};
+}
+
+// How each 32-bit pixel is laid out: PackXrgb's or PackRgba's.
+enum class PixelOrder { Xrgb, Rgba };
+
 // Writes ScreenWidth * ScreenHeight pixels, row by row, to `out`.
-void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out);
+void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out,
+                 PixelOrder order = PixelOrder::Xrgb);
 
 }  // namespace platform
