@@ -3,7 +3,8 @@
 // Chromium's processes during busy effects, and the wall time of an effect at the normal and the
 // fastest speed beside the native pace. Run by scripts/web-bench.sh.
 import { statSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { launchBrowser } from '../../tests/web/support/browser.mjs';
@@ -19,6 +20,9 @@ const BusyEffects = [
   { name: 'text glow', keys: ['c'], settle: 1000 },
   { name: 'pixel fade', keys: ['d', 'g'], settle: 1000 },
 ];
+// The page's two ways of drawing; the 2D canvas is what the page chooses where WebGL is software.
+const Renderers = ['2d', 'webgl'];
+const FloorFolder = dirname(fileURLToPath(import.meta.url));
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
@@ -68,6 +72,22 @@ async function busyCost(query, effect) {
   const page = await openMenu(query);
   for (const key of effect.keys) await page.keyboard.press(key);
   await page.waitForTimeout(effect.settle);
+  return measureBusy(page);
+}
+
+// The floor: a bare page putting a whole frame on its canvas at every animation frame.
+async function floorCost() {
+  const floorServer = await serveFolder(FloorFolder);
+  browser = await launchBrowser();
+  const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+  await page.goto(floorServer.url + 'floor_page.html');
+  await page.waitForTimeout(1000);
+  const cost = await measureBusy(page);
+  await floorServer.close();
+  return cost;
+}
+
+async function measureBusy(page) {
   const system = await browser.newBrowserCDPSession();
   const frames0 = await page.evaluate(() => window.dromb.framesPainted);
   const cpu0 = await processCpu(system);
@@ -143,12 +163,9 @@ try {
 
   const rows = [];
   for (const effect of BusyEffects) {
-    for (const query of ['?seed=1', '?seed=1&renderer=2d']) {
-      const cost = await busyCost(query, effect);
-      if (query.includes('2d') && cost.renderer === undefined) break;  // A page with one way of drawing.
-      rows.push({ name: effect.name, cost });
-    }
+    for (const renderer of Renderers) rows.push({ name: effect.name, cost: await busyCost(`?seed=1&renderer=${renderer}`, effect) });
   }
+  rows.push({ name: 'floor: putImageData of each frame, no program', cost: await floorCost() });
   printCpuTable(rows);
 
   browser = await launchBrowser();
