@@ -111,7 +111,7 @@ function printCpuTable(rows) {
   console.log(`| effect | drawn by | ${types.join(' | ')} | frames/s |`);
   console.log(`|---|---|${types.map(() => '---:').join('|')}|---:|`);
   for (const { name, cost } of rows) {
-    const cells = types.map((type) => (cost.share[type] ?? 0).toFixed(1));
+    const cells = types.map((type) => Math.max(0, cost.share[type] ?? 0).toFixed(1));
     console.log(`| ${name} | ${cost.renderer ?? '2d'} | ${cells.join(' | ')} | ${cost.fps.toFixed(0)} |`);
   }
 }

@@ -22,8 +22,16 @@ constexpr std::uint32_t PackRgba(Rgb c) {
 // How each 32-bit pixel is laid out: PackXrgb's or PackRgba's.
 enum class PixelOrder { Xrgb, Rgba };
 
-// Writes ScreenWidth * ScreenHeight pixels, row by row, to `out`.
+// Writes ScreenWidth * ScreenHeight pixels, row by row, to `out`, the fastest way this processor has.
 void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out,
                  PixelOrder order = PixelOrder::Xrgb);
+
+// The ways of doing it, in PackXrgb's order. The byte shuffles look the palette up for 64 pixels at
+// a time and need x86-64's 512-bit byte permutations; the portable way runs everywhere, and is the
+// one that also gives PackRgba's order.
+enum class ExpansionPath { Portable, ByteShuffles };
+
+bool PathAvailable(ExpansionPath path);  // Does this build and this processor have it?
+void ExpandFrameBy(ExpansionPath path, const Surface& screen, const Palette& palette, std::span<std::uint32_t> out);
 
 }  // namespace platform

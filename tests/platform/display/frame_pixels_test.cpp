@@ -1,4 +1,5 @@
-// ExpandFrame against the plain look-up of every pixel in the palette.
+// ExpandFrame, by each of its paths the processor has, against the plain look-up of every pixel in
+// the palette.
 #include "platform/display/frame_pixels.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,18 @@ std::vector<std::uint32_t> Expected(const Surface& screen, const Palette& palett
   return pixels;
 }
 
-std::vector<std::uint32_t> Expanded(const Surface& screen, const Palette& palette, PixelOrder order = PixelOrder::Xrgb) {
-  std::vector<std::uint32_t> pixels(screen.Size(), 0xDEADBEEF);
-  ExpandFrame(screen, palette, pixels, order);
-  return pixels;
-}
+class ExpandFrameByPath : public testing::TestWithParam<ExpansionPath> {
+ protected:
+  void SetUp() override {
+    if (!PathAvailable(GetParam())) GTEST_SKIP() << "this processor or build does not have the path";
+  }
+
+  std::vector<std::uint32_t> Expanded(const Surface& screen, const Palette& palette) {
+    std::vector<std::uint32_t> pixels(screen.Size(), 0xDEADBEEF);
+    platform::ExpandFrameBy(GetParam(), screen, palette, pixels);
+    return pixels;
+  }
+};
 
 // A palette unlike the default, so that a table kept from another palette shows.
 Palette ShuffledPalette(unsigned seed) {
@@ -32,7 +40,7 @@ Palette ShuffledPalette(unsigned seed) {
   return palette;
 }
 
-TEST(ExpandFrame, EveryPixelIsItsPaletteColour) {
+TEST_P(ExpandFrameByPath, EveryPixelIsItsPaletteColour) {
   Surface noise;
   std::mt19937 random(3);
   for (int y = 0; y < ScreenHeight; ++y) {
@@ -43,7 +51,7 @@ TEST(ExpandFrame, EveryPixelIsItsPaletteColour) {
 
 // Blocks of one colour of every length, starting anywhere: the one-colour shortcut must neither
 // miss a differing pixel at either end of a block nor spill into the next one.
-TEST(ExpandFrame, OneColourBlocksAndTheirEdgesComeOutExact) {
+TEST_P(ExpandFrameByPath, OneColourBlocksAndTheirEdgesComeOutExact) {
   Surface blocks;
   std::mt19937 random(5);
   std::uniform_int_distribution<int> length(1, 40), color(0, 255);
@@ -60,7 +68,7 @@ TEST(ExpandFrame, OneColourBlocksAndTheirEdgesComeOutExact) {
   EXPECT_EQ(Expanded(black, DefaultPalette()), Expected(black, DefaultPalette()));
 }
 
-TEST(ExpandFrame, AChangedPaletteTakesEffectOnTheNextFrame) {
+TEST_P(ExpandFrameByPath, AChangedPaletteTakesEffectOnTheNextFrame) {
   Surface screen;
   for (int x = 0; x < 256; ++x) screen.Set(x, 10, static_cast<std::uint8_t>(x));
   const Palette first = ShuffledPalette(1);
@@ -70,13 +78,34 @@ TEST(ExpandFrame, AChangedPaletteTakesEffectOnTheNextFrame) {
   EXPECT_EQ(Expanded(screen, DefaultPalette()), Expected(screen, DefaultPalette()));
 }
 
+// Every index through every palette entry in each position of a 64-pixel block, and a tail.
+TEST_P(ExpandFrameByPath, EveryIndexComesOutInEveryPositionOfABlock) {
+  Surface ramp;
+  std::uint8_t* pixels = ramp.Row(0);
+  for (std::size_t i = 0; i < ramp.Size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  const Palette palette = ShuffledPalette(3);
+  EXPECT_EQ(Expanded(ramp, palette), Expected(ramp, palette));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ExpandFrameByPath, testing::Values(ExpansionPath::Portable, ExpansionPath::ByteShuffles),
+                         [](const testing::TestParamInfo<ExpansionPath>& path) {
+                           return path.param == ExpansionPath::Portable ? "Portable" : "ByteShuffles";
+                         });
+
+TEST(ExpandFrame, ThePortablePathIsAlwaysThere) { EXPECT_TRUE(PathAvailable(ExpansionPath::Portable)); }
+
 // The canvas's order, and back: the table kept for one order must not serve the other.
 TEST(ExpandFrame, EachPixelOrderGetsItsOwnLayout) {
   Surface screen;
   for (int x = 0; x < ScreenWidth; ++x) screen.Set(x, 3, static_cast<std::uint8_t>(x * 7));
   const Palette palette = ShuffledPalette(4);
-  EXPECT_EQ(Expanded(screen, palette, PixelOrder::Rgba), Expected(screen, palette, PixelOrder::Rgba));
-  EXPECT_EQ(Expanded(screen, palette, PixelOrder::Xrgb), Expected(screen, palette, PixelOrder::Xrgb));
+  const auto expanded = [&](PixelOrder order) {
+    std::vector<std::uint32_t> pixels(screen.Size(), 0xDEADBEEF);
+    ExpandFrame(screen, palette, pixels, order);
+    return pixels;
+  };
+  EXPECT_EQ(expanded(PixelOrder::Rgba), Expected(screen, palette, PixelOrder::Rgba));
+  EXPECT_EQ(expanded(PixelOrder::Xrgb), Expected(screen, palette, PixelOrder::Xrgb));
   EXPECT_EQ(PackRgba({0x12, 0x34, 0x56}), 0xFF563412u);  // Bytes 12 34 56 FF in memory.
 }
 
