@@ -2,13 +2,13 @@
 // picture pixel for pixel as the native build's headless run with the same seed and keys, by
 // WebGL and by the 2D canvas; the page says in plain words how the program ended, and its
 // layout does not move while it runs.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { canvasRgba, firstDifference, keyRead, programEnd } from './support/demo_page.mjs';
 import { readIndexedPng } from './support/indexed_png.mjs';
 import { runHeadless } from './support/native_demo.mjs';
-import { startSession } from './support/page_session.mjs';
+import { useSession } from './support/page_session.mjs';
 
 const Seed = 1;
 // The menus, the tiny intro, the colour chart and the wipe fade, back out, and Q to quit.
@@ -16,13 +16,7 @@ const Keys = ['a', 'x', 'b', 'x', 'd', 'c', 'q'];
 const Quit = 'q';
 
 describe('the demo page', () => {
-  let session;
-  before(async () => {
-    session = await startSession();
-  });
-  after(async () => {
-    await session?.close();
-  });
+  const session = useSession();
 
   // Both ways of drawing: the page takes WebGL on a graphics processor and the 2D canvas where
   // WebGL is missing or drawn in software; the query string chooses either.

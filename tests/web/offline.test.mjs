@@ -1,29 +1,23 @@
 // A second visit without a network: the service worker has kept the page and the module, the page
 // says that it works offline, and the demo runs from the kept copy.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { canvasRgba, firstDifference, keyRead } from './support/demo_page.mjs';
-import { launchBrowser } from './support/browser.mjs';
 import { readIndexedPng } from './support/indexed_png.mjs';
 import { runHeadless, WebDist } from './support/native_demo.mjs';
+import { useSession } from './support/page_session.mjs';
 import { serveFolder } from './support/static_server.mjs';
 
 const Seed = 1;
 
 describe('offline', () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-  });
+  const session = useSession();
 
   test('the page reloads and plays with its server gone', async () => {
     // A server of this test's own, so that stopping it takes the network from this page only.
     const server = await serveFolder(WebDist);
-    const context = await browser.newContext();
+    const context = await session.browser.newContext();
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));

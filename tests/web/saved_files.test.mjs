@@ -1,14 +1,14 @@
 // What the page saves for a visitor: Ctrl+F5 and a script's shot: download indexed PNGs with the
 // native snapshot's pixels and palette, and Record downloads a WebM video of the screen that
 // the browser can play.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 
 import { keyRead } from './support/demo_page.mjs';
 import { readIndexedPng } from './support/indexed_png.mjs';
 import { runHeadless } from './support/native_demo.mjs';
-import { startSession } from './support/page_session.mjs';
+import { useSession } from './support/page_session.mjs';
 
 const Seed = 1;
 
@@ -26,13 +26,7 @@ function assertSamePicture(actual, expected, what) {
 }
 
 describe('files the page saves', () => {
-  let session;
-  before(async () => {
-    session = await startSession();
-  });
-  after(async () => {
-    await session?.close();
-  });
+  const session = useSession();
 
   test('Ctrl+F5 downloads numbered PNGs equal to the native snapshots, and the demo goes on', async () => {
     const native = runHeadless(Seed, ['b'], 'q');

@@ -1,13 +1,13 @@
 // Fullscreen scales the picture by the window's sharp rule: whole-factor nearest neighbour, then
 // smoothly to the exact size. Read back from the displayed pixels: the screenshot is closer to
 // that than to a plain nearest-neighbour or a plain smooth scaling of the same picture.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { canvasRgba, firstDifference, keyRead } from './support/demo_page.mjs';
 import { readIndexedPng, readRgbaPng } from './support/indexed_png.mjs';
 import { runHeadless } from './support/native_demo.mjs';
-import { startSession } from './support/page_session.mjs';
+import { useSession } from './support/page_session.mjs';
 import { bilinear, crop, meanDifference, nearest } from './support/resample.mjs';
 
 const Seed = 1;
@@ -15,13 +15,7 @@ const Seed = 1;
 const Screen = { width: 1800, height: 1350 };
 
 describe('fullscreen', () => {
-  let session;
-  before(async () => {
-    session = await startSession();
-  });
-  after(async () => {
-    await session?.close();
-  });
+  const session = useSession();
 
   for (const renderer of ['2d', 'webgl']) {
     test(`is sharp, drawn by ${renderer}: whole blocks in the canvas, smooth only to the screen's size`, async () => {

@@ -1,13 +1,13 @@
 // The page on a phone, as a visitor with no keyboard uses it: the on-screen keys drive the whole
 // tour of the main menu, the picture at every key read equal to the native run's, and the picture
 // at a phone's width is scaled up by the sharp rule, never shrunk or blurred.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { canvasRgba, firstDifference, keyRead, programEnd } from './support/demo_page.mjs';
 import { readIndexedPng } from './support/indexed_png.mjs';
 import { runHeadless } from './support/native_demo.mjs';
-import { Phone, startSession } from './support/page_session.mjs';
+import { Phone, useSession } from './support/page_session.mjs';
 
 const Seed = 1;
 
@@ -31,13 +31,7 @@ const Tour = [
 ];
 
 describe('the page on a phone', () => {
-  let session;
-  before(async () => {
-    session = await startSession();
-  });
-  after(async () => {
-    await session?.close();
-  });
+  const session = useSession();
 
   test('the on-screen keys take a visitor through the main menu and out', async () => {
     const nativeKeys = Tour.filter((step) => step.native).map((step) => step.native);

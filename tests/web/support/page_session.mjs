@@ -1,5 +1,7 @@
 // One browser and one server of the built page for a file of tests, and pages opened on it that
 // collect the page's script errors.
+import { after, before } from 'node:test';
+
 import { launchBrowser } from './browser.mjs';
 import { WebDist } from './native_demo.mjs';
 import { serveFolder } from './static_server.mjs';
@@ -28,4 +30,17 @@ export async function startSession() {
       await server.close();
     },
   };
+}
+
+// For a describe block: a session started before its tests and closed after them. The returned
+// object's fields are filled in once the session has started.
+export function useSession() {
+  const session = {};
+  before(async () => {
+    Object.assign(session, await startSession());
+  });
+  after(async () => {
+    await session.close?.();
+  });
+  return session;
 }
