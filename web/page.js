@@ -100,6 +100,7 @@ function keepForOffline() {
     .then(() => {
       dromb.offline = true;
       element('offline').textContent = 'works offline';
+      element('help-offline').hidden = false;
     })
     .catch(() => {});  // Served from a file or an insecure address: the page works, online only.
 }
