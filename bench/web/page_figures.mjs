@@ -75,12 +75,12 @@ async function busyCost(query, effect) {
   return measureBusy(page);
 }
 
-// The floor: a bare page putting a whole frame on its canvas at every animation frame.
-async function floorCost() {
+// A floor: a bare page changing its canvas at every animation frame (floor_page.html).
+async function floorCost(change) {
   const floorServer = await serveFolder(FloorFolder);
   browser = await launchBrowser();
   const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
-  await page.goto(floorServer.url + 'floor_page.html');
+  await page.goto(`${floorServer.url}floor_page.html?change=${change}`);
   await page.waitForTimeout(1000);
   const cost = await measureBusy(page);
   await floorServer.close();
@@ -165,7 +165,8 @@ try {
   for (const effect of BusyEffects) {
     for (const renderer of Renderers) rows.push({ name: effect.name, cost: await busyCost(`?seed=1&renderer=${renderer}`, effect) });
   }
-  rows.push({ name: 'floor: putImageData of each frame, no program', cost: await floorCost() });
+  rows.push({ name: 'floor: a whole frame put each frame, no program', cost: await floorCost('frame') });
+  rows.push({ name: 'floor: one pixel put each frame, no program', cost: await floorCost('pixel') });
   printCpuTable(rows);
 
   browser = await launchBrowser();

@@ -63,43 +63,59 @@ describe('files the page saves', () => {
     await context.close();
   });
 
-  test('Record saves a WebM video of the screen that the browser plays for as long as it recorded', async () => {
-    const { page, context, errors } = await session.open(`?seed=${Seed}`);
-    await keyRead(page);
-    await page.click('#record');
-    assert.equal(await page.textContent('#record'), 'Stop recording');
-    await page.keyboard.press('c');  // The text glow: a picture that changes all the time.
-    const recordedFor = 3000;
-    await page.waitForTimeout(recordedFor);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
-    assert.equal(await page.textContent('#record'), 'Record');
-    assert.equal(download.suggestedFilename(), 'dromb-0001.webm');
-    const video = await readFile(await download.path());
-    assert.deepEqual([...video.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'an EBML (WebM) header');
+  for (const renderer of ['2d', 'webgl']) {
+    test(`Record saves a WebM video of the ${renderer} canvas that the browser plays for as long as it recorded`, async () => {
+      const { page, context, errors } = await session.open(`?seed=${Seed}&renderer=${renderer}`);
+      await keyRead(page);
+      await page.click('#record');
+      assert.equal(await page.textContent('#record'), 'Stop recording');
+      await page.keyboard.press('c');  // The text glow: a picture that changes all the time.
+      const recordedFor = 3000;
+      await page.waitForTimeout(recordedFor);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+      assert.equal(await page.textContent('#record'), 'Record');
+      assert.equal(download.suggestedFilename(), 'dromb-0001.webm');
+      const video = await readFile(await download.path());
+      assert.deepEqual([...video.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'an EBML (WebM) header');
 
-    // The browser's own video element decodes it. A recorded WebM gives its length only once
-    // the player has looked for its end.
-    const played = await page.evaluate(async (base64) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const element = document.createElement('video');
-      element.muted = true;
-      element.src = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
-      await new Promise((done, fail) => {
-        element.onloadedmetadata = done;
-        element.onerror = () => fail(new Error(`the video does not load: ${element.error?.message}`));
-      });
-      if (!Number.isFinite(element.duration)) {
-        await new Promise((done) => {
-          element.ondurationchange = () => Number.isFinite(element.duration) && done();
-          element.currentTime = 1e9;
+      // The browser's own video element decodes it. A recorded WebM gives its length only once
+      // the player has looked for its end.
+      const played = await page.evaluate(async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const element = document.createElement('video');
+        element.muted = true;
+        element.src = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
+        await new Promise((done, fail) => {
+          element.onloadedmetadata = done;
+          element.onerror = () => fail(new Error(`the video does not load: ${element.error?.message}`));
         });
-      }
-      return { seconds: element.duration, width: element.videoWidth, height: element.videoHeight };
-    }, video.toString('base64'));
-    assert.ok(played.seconds >= (recordedFor - 1000) / 1000 && played.seconds <= recordedFor / 1000 + 2,
-      `a ${played.seconds} s video for ${recordedFor / 1000} s of recording`);
-    assert.deepEqual([played.width, played.height], [800, 600]);
-    assert.deepEqual(errors, []);
-    await context.close();
-  });
+        if (!Number.isFinite(element.duration)) {
+          await new Promise((done) => {
+            element.ondurationchange = () => Number.isFinite(element.duration) && done();
+            element.currentTime = 1e9;
+          });
+        }
+        // A frame from its middle shows the glowing text (some 450 bright pixels), not an empty canvas.
+        await new Promise((done) => {
+          element.onseeked = done;
+          element.currentTime = element.duration / 2;
+        });
+        const canvas = document.createElement('canvas');
+        canvas.width = element.videoWidth;
+        canvas.height = element.videoHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(element, 0, 0);
+        const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        let lit = 0;
+        for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 96) ++lit;
+        return { seconds: element.duration, width: element.videoWidth, height: element.videoHeight, lit };
+      }, video.toString('base64'));
+      assert.ok(played.seconds >= (recordedFor - 1000) / 1000 && played.seconds <= recordedFor / 1000 + 2,
+        `a ${played.seconds} s video for ${recordedFor / 1000} s of recording`);
+      assert.deepEqual([played.width, played.height], [800, 600]);
+      assert.ok(played.lit > 200, `${played.lit} lit pixels in the middle frame`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
 });
