@@ -95,14 +95,8 @@ class WebDisplay final : public Display {
     std::deque<KeyAction>& pending = PendingInput();
     const bool any = !pending.empty();
     while (!pending.empty()) {
-      const KeyAction action = pending.front();
+      DeliverKeyAction(pending.front(), sink);
       pending.pop_front();
-      switch (action.kind) {
-        case KeyAction::Kind::Key: sink.DeliverKey(action.key); break;
-        case KeyAction::Kind::Break: sink.DeliverBreak(); break;
-        case KeyAction::Kind::Command: sink.DeliverCommand(action.command); break;
-        default: break;
-      }
     }
     return any;
   }
