@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the front ends need, asking apt only for what is
 # missing. With --web, also emscripten for the web build; with --tests, also what the tests
-# drive: an X server, a terminal, the web build and a browser.
+# drive: an X server, a terminal, the web build, a browser, and clang with libFuzzer for the
+# fuzz harnesses.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,7 @@ profile=${1:-}
 case "$profile" in
   "") ;;
   --web) packages+=(emscripten node-acorn) ;;
-  --tests) packages+=(emscripten node-acorn xvfb xauth xdotool tmux chromium) ;;
+  --tests) packages+=(emscripten node-acorn xvfb xauth xdotool tmux chromium clang libclang-rt-dev) ;;
   *) echo "setup: unknown option '$profile' (expected --web or --tests)" >&2; exit 2 ;;
 esac
 

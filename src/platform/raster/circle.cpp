@@ -1,16 +1,22 @@
 // Midpoint circles, and midpoint ellipses when the aspect figure is not square.
 #include "platform/raster/circle.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
 namespace platform {
 namespace {
 
+// Centres and offsets in 64 bits: a centre anywhere in int plus a radius anywhere in it.
 class OutlinePlotter {
  public:
-  OutlinePlotter(Surface& surface, int centerX, int centerY, std::uint8_t color)
+  OutlinePlotter(Surface& surface, std::int64_t centerX, std::int64_t centerY, std::uint8_t color)
       : surface_(surface), centerX_(centerX), centerY_(centerY), color_(color) {}
 
   // The four points mirrored about both axes through the centre.
-  void PlotQuad(int dx, int dy) {
+  void PlotQuad(std::int64_t dx, std::int64_t dy) {
     Plot(centerX_ + dx, centerY_ + dy);
     if (dx != 0) Plot(centerX_ - dx, centerY_ + dy);
     if (dy != 0) Plot(centerX_ + dx, centerY_ - dy);
@@ -20,15 +26,15 @@ class OutlinePlotter {
   int painted() const { return painted_; }
 
  private:
-  void Plot(int x, int y) {
-    if (!Surface::Contains(x, y)) return;
-    surface_.Set(x, y, color_);
+  void Plot(std::int64_t x, std::int64_t y) {
+    if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
+    surface_.Set(static_cast<int>(x), static_cast<int>(y), color_);
     ++painted_;
   }
 
   Surface& surface_;
-  int centerX_;
-  int centerY_;
+  std::int64_t centerX_;
+  std::int64_t centerY_;
   std::uint8_t color_;
   int painted_ = 0;
 };
@@ -93,10 +99,47 @@ int TraceCircleOnScreen(Surface& surface, int centerX, int centerY, int radius, 
   return painted;
 }
 
-// A circle that crosses the screen's edges: each of a step's four rows tested once, then the
-// two columns on it. The pixel pointer and the count are locals, kept in registers: a store
-// through a byte pointer may alias any object in memory.
-inline int PlotRowPair(std::uint8_t* pixels, int y, int left, int right, std::uint8_t color) {
+// A circle that crosses the screen's edges. Centres and radii may be anything an int holds, so
+// coordinates are 64-bit. Only the octant's steps that can reach the screen are walked: a step x
+// puts points on the columns centre +-x and on the rows centre +-x, so it can be seen only
+// when x lies in one of four ranges 800 or 600 steps long, and y at the first step of each range
+// comes from a closed form. The cost stays bounded by the screen whatever the radius.
+__extension__ using Wide = unsigned __int128;
+
+std::uint64_t FloorSqrt(std::uint64_t n) {
+  auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
+  while (Wide{root} * root > n) --root;
+  while (Wide{root + 1} * (root + 1) <= n) ++root;
+  return root;
+}
+
+// The midpoint loop's y at step x: the y with (2y - 1)^2 < 4(r^2 - x^2) <= (2y + 1)^2, the
+// point whose midpoints on either side lie inside and outside the circle. 4r^2 < 2^64 for any
+// int radius.
+std::int64_t OctantY(std::int64_t radius, std::int64_t x) {
+  const std::uint64_t n = 4 * (static_cast<std::uint64_t>(radius) * static_cast<std::uint64_t>(radius) -
+                               static_cast<std::uint64_t>(x) * static_cast<std::uint64_t>(x));
+  std::uint64_t odd = FloorSqrt(n);
+  if (Wide{odd} * odd < n) ++odd;  // The smallest k with k^2 >= n ...
+  if (odd % 2 == 0) ++odd;         // ... made odd: 2y + 1.
+  return static_cast<std::int64_t>((odd - 1) / 2);
+}
+
+// The octant's last step: the loop runs while x <= y, and y only falls as x grows.
+std::int64_t OctantEnd(std::int64_t radius) {
+  std::int64_t low = 0, high = radius;  // x = 0 is always a step.
+  while (low < high) {
+    const std::int64_t middle = low + (high - low + 1) / 2;
+    if (middle <= OctantY(radius, middle)) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+// Each of a step's four rows is tested once, then the two columns on it. The pixel pointer and
+// the count are locals, kept in registers: a store through a byte pointer may alias any object.
+inline int PlotRowPair(std::uint8_t* pixels, std::int64_t y, std::int64_t left, std::int64_t right,
+                       std::uint8_t color) {
   if (y < 0 || y >= ScreenHeight) return 0;
   std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
   int painted = 0;
@@ -111,51 +154,110 @@ inline int PlotRowPair(std::uint8_t* pixels, int y, int left, int right, std::ui
   return painted;
 }
 
+struct StepRange {
+  std::int64_t first;
+  std::int64_t last;
+};
+
+// Walks steps first..last of the octant (first >= 1), starting from the closed form.
+int TraceOctantSteps(std::uint8_t* pixels, std::int64_t cx, std::int64_t cy, std::int64_t radius, StepRange steps,
+                     std::uint8_t color) {
+  std::int64_t x = steps.first;
+  std::int64_t y = OctantY(radius, x);
+  // The loop's decision at step x: (x + 1)^2 + (y - 1/2)^2 - r^2 - 1/4, within a few r of 0.
+  std::int64_t decision = static_cast<std::int64_t>(Wide{static_cast<std::uint64_t>(x + 1)} * (x + 1) +
+                                                    Wide{static_cast<std::uint64_t>(y)} * y - y -
+                                                    Wide{static_cast<std::uint64_t>(radius)} * radius);
+  int painted = 0;
+  for (; x <= steps.last; ++x) {
+    if (x == y) {  // On the diagonal: four distinct points.
+      painted += PlotRowPair(pixels, cy + x, cx - x, cx + x, color);
+      painted += PlotRowPair(pixels, cy - x, cx - x, cx + x, color);
+    } else {
+      painted += PlotRowPair(pixels, cy + y, cx - x, cx + x, color);
+      painted += PlotRowPair(pixels, cy - y, cx - x, cx + x, color);
+      painted += PlotRowPair(pixels, cy + x, cx - y, cx + y, color);
+      painted += PlotRowPair(pixels, cy - x, cx - y, cx + y, color);
+    }
+    if (decision < 0) {
+      decision += 2 * x + 3;
+    } else {
+      decision += 2 * (x - y) + 5;
+      --y;
+    }
+  }
+  return painted;
+}
+
 int TraceCircleClipped(Surface& surface, int centerX, int centerY, int radius, std::uint8_t color) {
   std::uint8_t* const pixels = surface.Row(0);
+  const std::int64_t cx = centerX, cy = centerY, r = radius;
   if (radius == 0) {
     if (!Surface::Contains(centerX, centerY)) return 0;
     surface.Set(centerX, centerY, color);
     return 1;
   }
-  const auto plotOne = [pixels, color](int x, int y) {
-    if (!Surface::Contains(x, y)) return 0;
-    pixels[static_cast<std::ptrdiff_t>(y) * ScreenWidth + x] = color;
+  const auto plotOne = [pixels, color](std::int64_t x, std::int64_t y) {
+    if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return 0;
+    pixels[y * ScreenWidth + x] = color;
     return 1;
   };
-  int painted = plotOne(centerX, centerY + radius) + plotOne(centerX, centerY - radius) +
-                plotOne(centerX + radius, centerY) + plotOne(centerX - radius, centerY);
-  MidpointStep step(radius);
-  step.Next();
-  for (; step.x < step.y; step.Next()) {
-    const int x = step.x, y = step.y;
-    painted += PlotRowPair(pixels, centerY + y, centerX - x, centerX + x, color);
-    painted += PlotRowPair(pixels, centerY - y, centerX - x, centerX + x, color);
-    painted += PlotRowPair(pixels, centerY + x, centerX - y, centerX + y, color);
-    painted += PlotRowPair(pixels, centerY - x, centerX - y, centerX + y, color);
-  }
-  if (step.x == step.y) {
-    const int d = step.x;
-    painted += PlotRowPair(pixels, centerY + d, centerX - d, centerX + d, color);
-    painted += PlotRowPair(pixels, centerY - d, centerX - d, centerX + d, color);
+  int painted = plotOne(cx, cy + r) + plotOne(cx, cy - r) + plotOne(cx + r, cy) + plotOne(cx - r, cy);
+  const std::int64_t end = OctantEnd(r);
+  if (end < 1) return painted;
+  // Steps whose columns cx +- x or rows cy +- x lie on the screen, in order, overlaps merged.
+  std::array<StepRange, 4> ranges = {{
+      {-cx, ScreenWidth - 1 - cx}, {cx - (ScreenWidth - 1), cx},
+      {-cy, ScreenHeight - 1 - cy}, {cy - (ScreenHeight - 1), cy},
+  }};
+  std::sort(ranges.begin(), ranges.end(), [](StepRange a, StepRange b) { return a.first < b.first; });
+  std::int64_t next = 1;  // The first step not yet walked.
+  for (const StepRange range : ranges) {
+    const StepRange steps{std::max(range.first, next), std::min(range.last, end)};
+    if (steps.first > steps.last) continue;
+    painted += TraceOctantSteps(pixels, cx, cy, r, steps, color);
+    next = steps.last + 1;
   }
   return painted;
 }
 
-void TraceEllipse(OutlinePlotter& plot, long long rx, long long ry) {
-  if (rx == 0 || ry == 0) {  // Degenerate: a straight run along the other axis.
-    for (long long d = 0; d <= rx; ++d) plot.PlotQuad(static_cast<int>(d), 0);
-    for (long long d = 0; d <= ry; ++d) plot.PlotQuad(0, static_cast<int>(d));
-    return;
+// The offsets d in [0, length] that put centre +- d on a screen axis `limit` long.
+std::array<StepRange, 2> VisibleOffsets(std::int64_t center, std::int64_t length, int limit) {
+  const StepRange plus{std::max<std::int64_t>(0, -center), std::min<std::int64_t>(length, limit - 1 - center)};
+  StepRange minus{std::max<std::int64_t>(0, center - (limit - 1)), std::min(length, center)};
+  if (minus.first <= plus.last && plus.first <= minus.last) {  // Overlapping: walk them once.
+    const std::int64_t last = std::max(minus.last, plus.last);
+    minus = {std::min(minus.first, plus.first), last};
+    return {StepRange{1, 0}, minus};
   }
-  const long long rx2 = rx * rx;
-  const long long ry2 = ry * ry;
-  long long x = 0;
-  long long y = ry;
+  return {plus, minus};
+}
+
+// A straight run along one axis: only its offsets that reach the screen are walked.
+void TraceRun(OutlinePlotter& plot, std::int64_t center, std::int64_t length, int limit, bool horizontal,
+              std::int64_t from) {
+  for (const StepRange range : VisibleOffsets(center, length, limit)) {
+    for (std::int64_t d = std::max(range.first, from); d <= range.last; ++d) {
+      if (horizontal) plot.PlotQuad(d, 0);
+      else plot.PlotQuad(0, d);
+    }
+  }
+}
+
+// The midpoint ellipse in 128-bit arithmetic, exact for any int radius and aspect terms up to
+// MaxAspectTerm: the decision stays near the curve, below 2^123. Only the start of the second
+// region multiplies terms of 2^150 and more; unsigned arithmetic wraps them, and the result,
+// which is small, comes out exact.
+void TraceEllipse(OutlinePlotter& plot, std::int64_t rx, std::int64_t ry) {
+  __extension__ using Signed = __int128;
+  const Signed rx2 = Signed{rx} * rx;
+  const Signed ry2 = Signed{ry} * ry;
+  Signed x = 0;
+  Signed y = ry;
   // Region 1: the slope is shallower than -1.
-  long long decision = 4 * ry2 - 4 * rx2 * ry + rx2;
+  Signed decision = 4 * ry2 - 4 * rx2 * ry + rx2;
   while (ry2 * x <= rx2 * y) {
-    plot.PlotQuad(static_cast<int>(x), static_cast<int>(y));
+    plot.PlotQuad(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y));
     if (decision < 0) {
       decision += 4 * ry2 * (2 * x + 3);
     } else {
@@ -165,9 +267,12 @@ void TraceEllipse(OutlinePlotter& plot, long long rx, long long ry) {
     ++x;
   }
   // Region 2: steeper than -1, step in y.
-  decision = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+  const Wide ux = static_cast<Wide>(x), uy = static_cast<Wide>(y);
+  const Wide urx2 = static_cast<Wide>(rx2), ury2 = static_cast<Wide>(ry2);
+  decision = static_cast<Signed>(ury2 * (2 * ux + 1) * (2 * ux + 1) + 4 * urx2 * (uy - 1) * (uy - 1) -
+                                 4 * urx2 * ury2);
   while (y >= 0) {
-    plot.PlotQuad(static_cast<int>(x), static_cast<int>(y));
+    plot.PlotQuad(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y));
     if (decision > 0) {
       decision += 4 * rx2 * (3 - 2 * y);
     } else {
@@ -190,9 +295,17 @@ int DrawCircle(Surface& surface, int centerX, int centerY, int radius, std::uint
     return onScreen ? TraceCircleOnScreen(surface, centerX, centerY, radius, color)
                     : TraceCircleClipped(surface, centerX, centerY, radius, color);
   }
-  OutlinePlotter plot(surface, centerX, centerY, color);
-  const long long verticalRadius = (static_cast<long long>(radius) * aspect.x + aspect.y / 2) / aspect.y;
-  TraceEllipse(plot, radius, verticalRadius);
+  const std::int64_t rx = radius;
+  const std::int64_t ry = (rx * aspect.x + aspect.y / 2) / aspect.y;
+  const std::int64_t cx = centerX, cy = centerY;
+  if (cx + rx < 0 || cx - rx >= ScreenWidth || cy + ry < 0 || cy - ry >= ScreenHeight) return 0;
+  OutlinePlotter plot(surface, cx, cy, color);
+  if (rx == 0 || ry == 0) {  // Degenerate: a straight run along the other axis, the centre once.
+    if (cy >= 0 && cy < ScreenHeight) TraceRun(plot, cx, rx, ScreenWidth, true, 0);
+    if (cx >= 0 && cx < ScreenWidth) TraceRun(plot, cy, ry, ScreenHeight, false, 1);
+    return plot.painted();
+  }
+  TraceEllipse(plot, rx, ry);
   return plot.painted();
 }
 

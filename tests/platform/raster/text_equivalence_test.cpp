@@ -27,10 +27,10 @@ int ReferenceText(Surface& surface, const DrawingState& state, int x, int y, con
         if ((glyph[row] & (0x80 >> column)) == 0) continue;
         for (int dy = 0; dy < scale; ++dy) {
           for (int dx = 0; dx < scale; ++dx) {
-            const int px = box.left + static_cast<int>(i) * box.cellSize + column * scale + dx;
-            const int py = box.top + row * scale + dy;
-            if (!Surface::Contains(px, py)) continue;
-            surface.Set(px, py, state.color);
+            const std::int64_t px = box.left + static_cast<std::int64_t>(i) * box.cellSize + column * scale + dx;
+            const std::int64_t py = box.top + row * scale + dy;
+            if (px < 0 || px >= ScreenWidth || py < 0 || py >= ScreenHeight) continue;
+            surface.Set(static_cast<int>(px), static_cast<int>(py), state.color);
             ++painted;
           }
         }

@@ -61,12 +61,12 @@ void ExpectOnlyGlyphPixels(const DrawingState& state, int x, int y, const std::s
   for (int py = 0; py < ScreenHeight; ++py) {
     for (int px = 0; px < ScreenWidth; ++px) {
       std::uint8_t expected = 7;
-      const int dx = px - box.left;
-      const int dy = py - box.top;
+      const std::int64_t dx = px - box.left;
+      const std::int64_t dy = py - box.top;
       if (dx >= 0 && dy >= 0 && dx < box.width && dy < box.cellSize) {
         const auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(dx / box.cellSize)]);
-        const int column = dx % box.cellSize / scale;
-        const int row = dy / scale;
+        const auto column = static_cast<int>(dx % box.cellSize / scale);
+        const auto row = static_cast<std::size_t>(dy / scale);
         if (GlyphFor(code)[row] & (0x80 >> column)) expected = state.color;
       }
       ASSERT_EQ(surface.At(px, py), expected) << "pixel " << px << "," << py;
