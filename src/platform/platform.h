@@ -51,7 +51,10 @@ class Platform final : private ScriptTarget, private InputSink {
 
   // Trace lines are built only when tracing is on.
   bool Tracing() const { return trace_.Enabled(); }
-  void TraceCall(TraceLine line) { trace_.Write(line.Take()); }
+  void TraceCall(TraceLine line) {
+    trace_.Write(line.Take());
+    if (trace_.FailurePending()) TraceFailed();
+  }
 
   // Graphics mode.
   int InstallDriver(std::string_view name);
@@ -113,6 +116,7 @@ class Platform final : private ScriptTarget, private InputSink {
   WallClock::time_point WallTimeOf(VirtualNanos when) const;
   [[noreturn]] void Exit(int code);
   [[noreturn]] void ActOnBreak();
+  void TraceFailed();  // Reports a failed trace write once and ends the run with 2.
   [[noreturn]] void EndScriptUsedUp();
 
   Settings settings_;

@@ -36,6 +36,10 @@ int RunProgram(ProgramEntryPoint entry, PlatformOptions options) {
   }
   platform->Shutdown();
   if (code == 0 && platform->RecordingFailed()) code = 2;  // A lost recording is not a success.
+  Trace& trace = platform->CallTrace();
+  trace.Finish();
+  if (const std::optional<std::string> failure = trace.TakeFailure()) errors << "dromb-demo: " << *failure << std::endl;
+  if (code == 0 && trace.Failed()) code = 2;  // Nor is a lost trace.
   return code;
 }
 

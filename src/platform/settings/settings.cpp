@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/settings/quote_value.h"
+#include "platform/snapshot/output_file.h"
 
 namespace platform {
 namespace {
@@ -111,6 +112,7 @@ std::string ReadScriptFile(const std::string& path) {
   }
   close(file);
   if (size > MaxScriptBytes) RejectScriptFile(path, "larger than 1 MiB");
+  OutputFile::Protect(path);  // No trace, snapshot or recording may overwrite it.
   text.resize(size);
   return text;
 }
