@@ -9,7 +9,7 @@
 #include "platform/raster/image.h"
 #include "platform/raster/line.h"
 #include "platform/raster/text.h"
-#include "support/wide_reference_raster.h"
+#include "support/plain_raster.h"
 
 namespace {
 
@@ -30,6 +30,7 @@ void CheckSame(const Surface& drawn, int painted, const Surface& expected, int e
   Check(std::memcmp(drawn.Data(), expected.Data(), drawn.Size()) == 0);
 }
 
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const int x1 = input.Int(), y1 = input.Int(), x2 = input.Int(), y2 = input.Int();
       const int painted = platform::DrawLine(drawn, x1, y1, x2, y2, color);
       if (Span(x1, x2) <= MaxReferenceSteps && Span(y1, y2) <= MaxReferenceSteps) {
-        CheckSame(drawn, painted, expected, testing_support::ReferenceLine(expected, x1, y1, x2, y2, color));
+        CheckSame(drawn, painted, expected, testing_support::PlainLine(expected, x1, y1, x2, y2, color));
       }
       break;
     }
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (aspect.x != aspect.y && (radius > MaxReferenceSteps || vertical > MaxReferenceSteps)) break;
       const int painted = platform::DrawCircle(drawn, cx, cy, radius, color, aspect);
       if (radius <= MaxReferenceSteps && vertical <= MaxReferenceSteps) {
-        CheckSame(drawn, painted, expected, testing_support::ReferenceCircle(expected, cx, cy, radius, color, aspect));
+        CheckSame(drawn, painted, expected, testing_support::PlainOutline(expected, cx, cy, radius, color, aspect));
       }
       break;
     }
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::span<const std::uint8_t> rest = input.Rest();
       const std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());
       const int painted = platform::DrawText(drawn, state, x, y, text);
-      CheckSame(drawn, painted, expected, testing_support::ReferenceText(expected, state, x, y, text));
+      CheckSame(drawn, painted, expected, testing_support::PlainText(expected, state, x, y, text));
       break;
     }
     default: {
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expected.Fill(fill);
       const std::span<const std::uint8_t> record = input.Rest();
       const int painted = platform::DrawImage(drawn, x, y, record, mode);
-      CheckSame(drawn, painted, expected, testing_support::ReferenceImage(expected, x, y, record, mode));
+      CheckSame(drawn, painted, expected, testing_support::PlainImage(expected, x, y, record, mode));
       break;
     }
   }
