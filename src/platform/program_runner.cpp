@@ -4,10 +4,12 @@
 #include <iostream>
 
 #include "platform/runtime_exit.h"
+#include "platform/snapshot/output_file.h"
 
 namespace platform {
 
 int RunProgram(ProgramEntryPoint entry, char** environment) {
+  PrepareStandardStreams();
   PlatformOptions options;
   try {
     options.settings = ParseSettings(CollectSettingValues(environment));
