@@ -50,6 +50,8 @@ void Pacer::Keep(InputDelivery& input) {
       continue;
     }
     if (dirty_ && now >= lastPresent_ + FramePeriod) PresentFrame();
+    // A break waits for the program's next key read: run to it unpaced, at any speed.
+    if (input.Keys().BreakRequested()) return;
     const WallClock::time_point due = WallTimeOf(clock_.Now());
     if (due <= now) {
       if (now - due > MaxLag) Resync();
@@ -63,6 +65,7 @@ void Pacer::Keep(InputDelivery& input) {
 
 void Pacer::IdleUntilInput(VirtualNanos due, InputDelivery& input) {
   if (dirty_) PresentFrame();
+  if (input.Keys().BreakRequested()) return;
   const WallClock::time_point wake = due == Forever ? wallNow_() + IdleWake : WallTimeOf(due);
   display_.WaitForKey(input, wake);
   if (input.QuitRequested()) return;
@@ -98,11 +101,15 @@ void Pacer::PresentFrame() {
 }
 
 // The whole program stands still: nothing is drawn or read and virtual time does not move;
-// the wall clock is picked up afresh when it goes on.
+// the wall clock is picked up afresh when it goes on. A break resumes it, so that the program
+// reaches the key read that ends it.
 void Pacer::WaitWhilePaused(InputDelivery& input) {
   if (dirty_) PresentFrame();
-  while (paused_ && !input.QuitRequested()) display_.WaitUntil(input, wallNow_() + IdleWake);
+  while (paused_ && !input.QuitRequested() && !input.Keys().BreakRequested()) {
+    display_.WaitUntil(input, wallNow_() + IdleWake);
+  }
   if (input.QuitRequested()) return;
+  if (paused_) TogglePause();
   Resync();
 }
 
