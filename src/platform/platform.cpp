@@ -138,7 +138,9 @@ void Platform::Checkpoint() {
 
 void Platform::ScheduleCheckpoint() {
   const VirtualNanos now = clock_.Now();
-  nextCheckpoint_ = std::min({script_.NextDue(now), recorder_.NextFrameDue(now), pacer_.NextCheck(now)});
+  const VirtualNanos scriptDue = script_.NextDue(now);
+  pacer_.ScriptWaitingForTime(scriptDue != Forever);
+  nextCheckpoint_ = std::min({scriptDue, recorder_.NextFrameDue(now), pacer_.NextCheck(now)});
   opsUntilCheckpoint_ = pacer_.CallsPerCheck();
 }
 

@@ -90,6 +90,7 @@ void Pacer::ShowSpeed(std::string_view addition) {
 // A new speed takes effect from now on: the time already run is not re-timed.
 void Pacer::SetSpeed(double factor) {
   costs_.SetSpeed(factor);
+  if (factor != 0.0) charged_ = &costs_;
   Resync();
   if (!paused_) ShowSpeed();
 }
