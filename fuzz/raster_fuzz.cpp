@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fuzz_input.h"
+#include "platform/driver/driver_file.h"
 #include "platform/raster/circle.h"
 #include "platform/raster/image.h"
 #include "platform/raster/line.h"
@@ -52,11 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: {
       const int cx = input.Int(), cy = input.Int(), radius = input.Int();
       platform::Aspect aspect;
-      if (input.Byte() & 1) aspect = {1 + input.Byte() % 100 * 100 + input.Byte() % 100, 1 + input.Byte() % 100};
+      if (input.Byte() & 1) {
+        aspect = {1 + (input.Byte() << 8 | input.Byte()) % platform::MaxAspectTerm,
+                  1 + (input.Byte() << 8 | input.Byte()) % platform::MaxAspectTerm};
+      }
       if (input.Byte() & 1) std::swap(aspect.x, aspect.y);
       const long long vertical = static_cast<long long>(radius) * aspect.x / aspect.y;
-      // An ellipse's cost still grows with its radius where it crosses the screen.
-      if (aspect.x != aspect.y && (radius > MaxReferenceSteps || vertical > MaxReferenceSteps)) break;
       const int painted = platform::DrawCircle(drawn, cx, cy, radius, color, aspect);
       if (radius <= MaxReferenceSteps && vertical <= MaxReferenceSteps) {
         CheckSame(drawn, painted, expected, testing_support::PlainOutline(expected, cx, cy, radius, color, aspect));

@@ -6,38 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/raster/ellipse.h"
+
 namespace platform {
 namespace {
-
-// Centres and offsets in 64 bits: a centre anywhere in int plus a radius anywhere in it.
-class OutlinePlotter {
- public:
-  OutlinePlotter(Surface& surface, std::int64_t centerX, std::int64_t centerY, std::uint8_t color)
-      : surface_(surface), centerX_(centerX), centerY_(centerY), color_(color) {}
-
-  // The four points mirrored about both axes through the centre.
-  void PlotQuad(std::int64_t dx, std::int64_t dy) {
-    Plot(centerX_ + dx, centerY_ + dy);
-    if (dx != 0) Plot(centerX_ - dx, centerY_ + dy);
-    if (dy != 0) Plot(centerX_ + dx, centerY_ - dy);
-    if (dx != 0 && dy != 0) Plot(centerX_ - dx, centerY_ - dy);
-  }
-
-  int painted() const { return painted_; }
-
- private:
-  void Plot(std::int64_t x, std::int64_t y) {
-    if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
-    surface_.Set(static_cast<int>(x), static_cast<int>(y), color_);
-    ++painted_;
-  }
-
-  Surface& surface_;
-  std::int64_t centerX_;
-  std::int64_t centerY_;
-  std::uint8_t color_;
-  int painted_ = 0;
-};
 
 // The midpoint circle walks one octant, x = 0, 1, ... while x <= y, and sets each point's eight
 // mirror images. The first step (x = 0) and a last one on the diagonal (x = y) have only four
@@ -221,68 +193,6 @@ int TraceCircleClipped(Surface& surface, int centerX, int centerY, int radius, s
   return painted;
 }
 
-// The offsets d in [0, length] that put centre +- d on a screen axis `limit` long.
-std::array<StepRange, 2> VisibleOffsets(std::int64_t center, std::int64_t length, int limit) {
-  const StepRange plus{std::max<std::int64_t>(0, -center), std::min<std::int64_t>(length, limit - 1 - center)};
-  StepRange minus{std::max<std::int64_t>(0, center - (limit - 1)), std::min(length, center)};
-  if (minus.first <= plus.last && plus.first <= minus.last) {  // Overlapping: walk them once.
-    const std::int64_t last = std::max(minus.last, plus.last);
-    minus = {std::min(minus.first, plus.first), last};
-    return {StepRange{1, 0}, minus};
-  }
-  return {plus, minus};
-}
-
-// A straight run along one axis: only its offsets that reach the screen are walked.
-void TraceRun(OutlinePlotter& plot, std::int64_t center, std::int64_t length, int limit, bool horizontal,
-              std::int64_t from) {
-  for (const StepRange range : VisibleOffsets(center, length, limit)) {
-    for (std::int64_t d = std::max(range.first, from); d <= range.last; ++d) {
-      if (horizontal) plot.PlotQuad(d, 0);
-      else plot.PlotQuad(0, d);
-    }
-  }
-}
-
-// The midpoint ellipse in 128-bit arithmetic, exact for any int radius and aspect terms up to
-// MaxAspectTerm: the decision stays near the curve, below 2^123. Only the start of the second
-// region multiplies terms of 2^150 and more; unsigned arithmetic wraps them, and the result,
-// which is small, comes out exact.
-void TraceEllipse(OutlinePlotter& plot, std::int64_t rx, std::int64_t ry) {
-  __extension__ using Signed = __int128;
-  const Signed rx2 = Signed{rx} * rx;
-  const Signed ry2 = Signed{ry} * ry;
-  Signed x = 0;
-  Signed y = ry;
-  // Region 1: the slope is shallower than -1.
-  Signed decision = 4 * ry2 - 4 * rx2 * ry + rx2;
-  while (ry2 * x <= rx2 * y) {
-    plot.PlotQuad(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y));
-    if (decision < 0) {
-      decision += 4 * ry2 * (2 * x + 3);
-    } else {
-      decision += 4 * ry2 * (2 * x + 3) - 8 * rx2 * (y - 1);
-      --y;
-    }
-    ++x;
-  }
-  // Region 2: steeper than -1, step in y.
-  const Wide ux = static_cast<Wide>(x), uy = static_cast<Wide>(y);
-  const Wide urx2 = static_cast<Wide>(rx2), ury2 = static_cast<Wide>(ry2);
-  decision = static_cast<Signed>(ury2 * (2 * ux + 1) * (2 * ux + 1) + 4 * urx2 * (uy - 1) * (uy - 1) -
-                                 4 * urx2 * ury2);
-  while (y >= 0) {
-    plot.PlotQuad(static_cast<std::int64_t>(x), static_cast<std::int64_t>(y));
-    if (decision > 0) {
-      decision += 4 * rx2 * (3 - 2 * y);
-    } else {
-      decision += 8 * ry2 * (x + 1) + 4 * rx2 * (3 - 2 * y);
-      ++x;
-    }
-    --y;
-  }
-}
-
 }  // namespace
 
 int DrawCircle(Surface& surface, int centerX, int centerY, int radius, std::uint8_t color, Aspect aspect) {
@@ -296,17 +206,7 @@ int DrawCircle(Surface& surface, int centerX, int centerY, int radius, std::uint
                     : TraceCircleClipped(surface, centerX, centerY, radius, color);
   }
   const std::int64_t rx = radius;
-  const std::int64_t ry = (rx * aspect.x + aspect.y / 2) / aspect.y;
-  const std::int64_t cx = centerX, cy = centerY;
-  if (cx + rx < 0 || cx - rx >= ScreenWidth || cy + ry < 0 || cy - ry >= ScreenHeight) return 0;
-  OutlinePlotter plot(surface, cx, cy, color);
-  if (rx == 0 || ry == 0) {  // Degenerate: a straight run along the other axis, the centre once.
-    if (cy >= 0 && cy < ScreenHeight) TraceRun(plot, cx, rx, ScreenWidth, true, 0);
-    if (cx >= 0 && cx < ScreenWidth) TraceRun(plot, cy, ry, ScreenHeight, false, 1);
-    return plot.painted();
-  }
-  TraceEllipse(plot, rx, ry);
-  return plot.painted();
+  return DrawEllipse(surface, centerX, centerY, rx, (rx * aspect.x + aspect.y / 2) / aspect.y, color);
 }
 
 }  // namespace platform
