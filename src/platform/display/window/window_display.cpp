@@ -2,12 +2,8 @@
 #include "platform/display/window/window_display.h"
 
 #include <SDL.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <thread>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -15,51 +11,13 @@
 
 #include "platform/display/frame_pixels.h"
 #include "platform/display/quit_signals.h"
-#include "platform/display/window/picture_layout.h"
+#include "platform/display/window/picture_placement.h"
 #include "platform/display/window/window_keys.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view ProgramName = "dromb-demo";
-// Turns a quit signal into a window-system quit event, so that the event wait can sleep until its
-// deadline and still wake at once for a signal.
-class SignalWatcher {
- public:
-  SignalWatcher() {
-    if (pipe(stop_) != 0) return;
-    thread_ = std::thread([this] { Watch(); });
-  }
-  ~SignalWatcher() {
-    if (!thread_.joinable()) return;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(stop_[1], &byte, 1);
-    thread_.join();
-    close(stop_[0]);
-    close(stop_[1]);
-  }
-  SignalWatcher(const SignalWatcher&) = delete;
-  SignalWatcher& operator=(const SignalWatcher&) = delete;
-
- private:
-  void Watch() {
-    pollfd descriptors[2] = {{QuitSignals::WakeDescriptor(), POLLIN, 0}, {stop_[0], POLLIN, 0}};
-    for (;;) {
-      if (poll(descriptors, 2, -1) < 0 && errno != EINTR) return;
-      if (descriptors[1].revents) return;
-      if (QuitSignals::Pending()) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        return;
-      }
-    }
-  }
-
-  int stop_[2] = {-1, -1};
-  std::thread thread_;
-};
-
 // Without a desktop SDL would fall back to drivers that show nothing; say so instead. A user's
 // own SDL_VIDEODRIVER is left alone.
 bool ChooseVideoDriver(std::string& reason) {
@@ -84,7 +42,8 @@ bool ChooseVideoDriver(std::string& reason) {
 
 class WindowDisplay final : public Display {
  public:
-  explicit WindowDisplay(const Settings& settings) : scale_(settings.scale), fullscreen_(settings.fullscreen) {}
+  explicit WindowDisplay(const Settings& settings)
+      : scale_(settings.scale), windowFactor_(settings.windowFactor), fullscreen_(settings.fullscreen) {}
   ~WindowDisplay() override { Close(); }
 
   std::string_view Name() const override { return "window"; }
@@ -105,6 +64,7 @@ class WindowDisplay final : public Display {
   SDL_Texture* Upscaled(int factor);
 
   ScaleChoice scale_;
+  int windowFactor_;  // Asked-for first size as a multiple of 800x600; 0 picks what fits.
   bool fullscreen_;
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
@@ -114,7 +74,6 @@ class WindowDisplay final : public Display {
   int upscaledFactor_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::optional<QuitSignals> signals_;
-  std::optional<SignalWatcher> signalWatcher_;
   bool textSuppressed_ = false;  // The last key press was taken whole; drop the text it makes.
 };
 
@@ -145,6 +104,10 @@ bool WindowDisplay::Open(std::string& reason) {
   SDL_GetDisplayUsableBounds(0, &desktop);
   int width = 0, height = 0;
   InitialWindowSize(desktop.w, desktop.h, width, height);
+  if (windowFactor_ > 0) {
+    width = ScreenWidth * windowFactor_;
+    height = ScreenHeight * windowFactor_;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(std::string(ProgramName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -161,15 +124,19 @@ bool WindowDisplay::Open(std::string& reason) {
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
   pixels_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
 
+  // A signal also wakes the event wait, which can sleep until its deadline.
   signals_.emplace();
-  signalWatcher_.emplace();
+  signals_->CallOnArrival([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
   SDL_StartTextInput();
   Redraw();
   return true;
 }
 
 void WindowDisplay::Close() {
-  signalWatcher_.reset();
   signals_.reset();
   if (upscaled_) SDL_DestroyTexture(upscaled_);
   if (frame_) SDL_DestroyTexture(frame_);
@@ -215,7 +182,7 @@ SDL_Texture* WindowDisplay::Upscaled(int factor) {
 void WindowDisplay::Redraw() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PictureLayout layout = LayOutPicture(width, height, scale_);
+  const PicturePlacement layout = PlacePicture(width, height, scale_);
   const SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -239,22 +206,14 @@ void WindowDisplay::Redraw() {
 bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sink) {
   const KeyAction action = TranslateKeyDown(event.keysym.sym, event.keysym.mod);
   textSuppressed_ = action.kind != KeyAction::Kind::Text;
-  switch (action.kind) {
-    case KeyAction::Kind::Key: sink.DeliverKey(action.key); return true;
-    case KeyAction::Kind::Break: sink.DeliverBreak(); return true;
-    case KeyAction::Kind::Command:
-      if (event.repeat) return false;  // A held platform key acts once.
-      sink.DeliverCommand(action.command);
-      return true;
-    case KeyAction::Kind::ToggleFullscreen:
-      if (event.repeat) return false;
-      fullscreen_ = !fullscreen_;
-      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      return false;
-    case KeyAction::Kind::Text:
-    case KeyAction::Kind::Ignored: return false;
+  const bool platformKey = action.kind == KeyAction::Kind::Command || action.kind == KeyAction::Kind::ToggleFullscreen;
+  if (platformKey && event.repeat) return false;  // A held platform key acts once.
+  if (action.kind == KeyAction::Kind::ToggleFullscreen) {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return false;
   }
-  return false;
+  return DeliverKeyAction(action, sink);
 }
 
 bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
@@ -283,14 +242,14 @@ bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
 }
 
 void WindowDisplay::Poll(InputSink& sink) {
-  if (QuitSignals::Pending()) sink.DeliverQuit();
+  if (signals_ && signals_->Pending()) sink.DeliverQuit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, sink);
 }
 
 void WindowDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
   for (;;) {
-    if (QuitSignals::Pending()) {
+    if (signals_ && signals_->Pending()) {
       sink.DeliverQuit();
       return;
     }
