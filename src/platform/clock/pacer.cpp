@@ -34,10 +34,15 @@ VirtualNanos Pacer::NextCheck(VirtualNanos now) const {
   return HoldsToWallClock() ? now + CheckInterval : Forever;
 }
 
-int Pacer::CallsPerCheck() const { return HoldsToWallClock() ? CallsBetweenChecks : INT32_MAX; }
+// Without a wall clock to hold to, the checks still come every so many calls, to take the
+// display's input (a signal, headless) however long the program draws between its key checks.
+int Pacer::CallsPerCheck() const { return CallsBetweenChecks; }
 
 void Pacer::Keep(InputDelivery& input) {
-  if (!HoldsToWallClock()) return;
+  if (!HoldsToWallClock()) {
+    display_.Poll(input);
+    return;
+  }
   for (;;) {
     const WallClock::time_point now = wallNow_();
     if (now >= nextPoll_) {

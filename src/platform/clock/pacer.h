@@ -52,7 +52,8 @@ class Pacer {
   int CallsPerCheck() const;
 
   // The pacing check, while graphics mode is open: shows a frame when one is due and sleeps while
-  // virtual time is ahead of the wall clock. Far behind it, the pacer stops catching up.
+  // virtual time is ahead of the wall clock. Far behind it, the pacer stops catching up. On a
+  // display that is not real-time it only takes the display's input.
   void Keep(InputDelivery& input);
 
   // The program waits for a key with none waiting: shows the last frame and sleeps in the display's
