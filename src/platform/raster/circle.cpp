@@ -97,21 +97,10 @@ std::int64_t OctantY(std::int64_t radius, std::int64_t x) {
   return static_cast<std::int64_t>((odd - 1) / 2);
 }
 
-// The octant's last step: the loop runs while x <= y, and y only falls as x grows.
-std::int64_t OctantEnd(std::int64_t radius) {
-  std::int64_t low = 0, high = radius;  // x = 0 is always a step.
-  while (low < high) {
-    const std::int64_t middle = low + (high - low + 1) / 2;
-    if (middle <= OctantY(radius, middle)) low = middle;
-    else high = middle - 1;
-  }
-  return low;
-}
-
 // Each of a step's four rows is tested once, then the two columns on it. The pixel pointer and
 // the count are locals, kept in registers: a store through a byte pointer may alias any object.
-inline int PlotRowPair(std::uint8_t* pixels, std::int64_t y, std::int64_t left, std::int64_t right,
-                       std::uint8_t color) {
+template <typename Coordinate>
+inline int PlotRowPair(std::uint8_t* pixels, Coordinate y, Coordinate left, Coordinate right, std::uint8_t color) {
   if (y < 0 || y >= ScreenHeight) return 0;
   std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
   int painted = 0;
@@ -131,32 +120,47 @@ struct StepRange {
   std::int64_t last;
 };
 
-// Walks steps first..last of the octant (first >= 1), starting from the closed form.
-int TraceOctantSteps(std::uint8_t* pixels, std::int64_t cx, std::int64_t cy, std::int64_t radius, StepRange steps,
+// Walks steps first..last of the octant (first >= 1), and no further than its end (x <= y). Int
+// coordinates when centre +- radius fits in one, which the common circles near the screen do.
+template <typename Coordinate, bool WholeOctant = false>
+int TraceOctantSteps(std::uint8_t* pixels, Coordinate cx, Coordinate cy, Coordinate radius, StepRange steps,
                      std::uint8_t color) {
-  std::int64_t x = steps.first;
-  std::int64_t y = OctantY(radius, x);
-  // The loop's decision at step x: (x + 1)^2 + (y - 1/2)^2 - r^2 - 1/4, within a few r of 0.
-  std::int64_t decision = static_cast<std::int64_t>(Wide{static_cast<std::uint64_t>(x + 1)} * (x + 1) +
-                                                    Wide{static_cast<std::uint64_t>(y)} * y - y -
-                                                    Wide{static_cast<std::uint64_t>(radius)} * radius);
-  int painted = 0;
-  for (; x <= steps.last; ++x) {
-    if (x == y) {  // On the diagonal: four distinct points.
-      painted += PlotRowPair(pixels, cy + x, cx - x, cx + x, color);
-      painted += PlotRowPair(pixels, cy - x, cx - x, cx + x, color);
+  Coordinate x = static_cast<Coordinate>(steps.first);
+  Coordinate y;
+  Coordinate decision;  // The loop's: (x + 1)^2 + (y - 1/2)^2 - r^2 - 1/4, within a few r of 0.
+  if (x == 1) {  // One step of the loop from x = 0, y = r, decision 1 - r.
+    y = radius;
+    decision = 1 - radius;
+    if (decision < 0) {
+      decision += 3;
     } else {
-      painted += PlotRowPair(pixels, cy + y, cx - x, cx + x, color);
-      painted += PlotRowPair(pixels, cy - y, cx - x, cx + x, color);
-      painted += PlotRowPair(pixels, cy + x, cx - y, cx + y, color);
-      painted += PlotRowPair(pixels, cy - x, cx - y, cx + y, color);
+      decision += 5 - 2 * radius;
+      --y;
     }
+  } else {
+    y = static_cast<Coordinate>(OctantY(radius, x));
+    decision = static_cast<Coordinate>(Wide{static_cast<std::uint64_t>(x + 1)} * static_cast<std::uint64_t>(x + 1) +
+                                       Wide{static_cast<std::uint64_t>(y)} * static_cast<std::uint64_t>(y) -
+                                       static_cast<std::uint64_t>(y) -
+                                       Wide{static_cast<std::uint64_t>(radius)} * static_cast<std::uint64_t>(radius));
+  }
+  const std::int64_t last = steps.last;
+  int painted = 0;
+  for (; x < y && (WholeOctant || x <= last); ++x) {  // Eight distinct points a step.
+    painted += PlotRowPair(pixels, cy + y, cx - x, cx + x, color);
+    painted += PlotRowPair(pixels, cy - y, cx - x, cx + x, color);
+    painted += PlotRowPair(pixels, cy + x, cx - y, cx + y, color);
+    painted += PlotRowPair(pixels, cy - x, cx - y, cx + y, color);
     if (decision < 0) {
       decision += 2 * x + 3;
     } else {
       decision += 2 * (x - y) + 5;
       --y;
     }
+  }
+  if (x == y && (WholeOctant || x <= last)) {  // On the diagonal: four, and the octant ends.
+    painted += PlotRowPair(pixels, cy + x, cx - x, cx + x, color);
+    painted += PlotRowPair(pixels, cy - x, cx - x, cx + x, color);
   }
   return painted;
 }
@@ -175,8 +179,11 @@ int TraceCircleClipped(Surface& surface, int centerX, int centerY, int radius, s
     return 1;
   };
   int painted = plotOne(cx, cy + r) + plotOne(cx, cy - r) + plotOne(cx + r, cy) + plotOne(cx - r, cy);
-  const std::int64_t end = OctantEnd(r);
-  if (end < 1) return painted;
+  // A small circle's octant is walked whole: it is shorter than the four stretches could be.
+  constexpr int Near = 1 << 29;
+  if (radius <= 4096 && centerX > -Near && centerX < Near && centerY > -Near && centerY < Near) {
+    return painted + TraceOctantSteps<int, true>(pixels, centerX, centerY, radius, {1, radius}, color);
+  }
   // Steps whose columns cx +- x or rows cy +- x lie on the screen, in order, overlaps merged.
   std::array<StepRange, 4> ranges = {{
       {-cx, ScreenWidth - 1 - cx}, {cx - (ScreenWidth - 1), cx},
@@ -185,9 +192,9 @@ int TraceCircleClipped(Surface& surface, int centerX, int centerY, int radius, s
   std::sort(ranges.begin(), ranges.end(), [](StepRange a, StepRange b) { return a.first < b.first; });
   std::int64_t next = 1;  // The first step not yet walked.
   for (const StepRange range : ranges) {
-    const StepRange steps{std::max(range.first, next), std::min(range.last, end)};
+    const StepRange steps{std::max(range.first, next), std::min(range.last, r)};
     if (steps.first > steps.last) continue;
-    painted += TraceOctantSteps(pixels, cx, cy, r, steps, color);
+    painted += TraceOctantSteps<std::int64_t>(pixels, cx, cy, r, steps, color);
     next = steps.last + 1;
   }
   return painted;
