@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CircleCase{"tall ellipse at the largest aspect", 400, 300, 50, {10000, 1}},
                       CircleCase{"aspect 7001:1, where 64 bits overflowed", 400, 300, 350, {7001, 1}},
                       CircleCase{"flat ellipse at the smallest aspect", 400, 300, 2'500'000, {1, 10000}},
-                      CircleCase{"tall ellipse's side across the screen", 400 - 3000, 300, 3000, {10000, 3}}));
+                      CircleCase{"tall ellipse's side across the screen", 400 - 3000, 300, 3000, {10000, 3}},
+                      CircleCase{"bottom of a tall ellipse across the screen", 400, 300 + 1000000, 100000, {10, 1}}));
 
 // Beyond what the loop can run: worked out from the circle's shape.
 TEST(ExtremeCircles, CentresAndRadiiAtTheLimitsOfInt) {
@@ -69,6 +70,36 @@ TEST(ExtremeCircles, CentresAndRadiiAtTheLimitsOfInt) {
   for (const Case& c : cases) {
     Surface surface;
     EXPECT_EQ(DrawCircle(surface, c.cx, c.cy, c.radius, 9), c.painted) << c.name;
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x) {
+        ASSERT_EQ(surface.At(x, y), c.lit(x, y) ? 9 : 0) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Ellipses the fuzzer found taking hours: their cost is bounded by the screen now.
+TEST(ExtremeEllipses, RadiiAtTheLimitsOfIntAtTheLargestAspects) {
+  struct Case {
+    const char* name;
+    int cx, cy, radius;
+    Aspect aspect;
+    int painted;
+    std::function<bool(int x, int y)> lit;
+  };
+  const Case cases[] = {
+      {"the screen deep inside a tall one", 400, 300, INT_MAX, {10000, 1}, 0, [](int, int) { return false; }},
+      {"the screen deep inside a flat one", 400, 300, INT_MAX, {1, 10000}, 0, [](int, int) { return false; }},
+      // The rightmost point is x = 400; over the screen's rows the side moves by far less than a pixel.
+      {"the side of a tall one", -INT_MAX + 400, 300, INT_MAX, {10000, 1}, ScreenHeight,
+       [](int x, int) { return x == 400; }},
+      // Its vertical radius is INT_MAX / 10000, rounded: 214748.
+      {"the top of a flat one", 400, 214748, INT_MAX, {1, 10000}, ScreenWidth,
+       [](int, int y) { return y == 0; }},
+  };
+  for (const Case& c : cases) {
+    Surface surface;
+    EXPECT_EQ(DrawCircle(surface, c.cx, c.cy, c.radius, 9, c.aspect), c.painted) << c.name;
     for (int y = 0; y < ScreenHeight; ++y) {
       for (int x = 0; x < ScreenWidth; ++x) {
         ASSERT_EQ(surface.At(x, y), c.lit(x, y) ? 9 : 0) << c.name << " at " << x << "," << y;
