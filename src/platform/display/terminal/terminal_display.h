@@ -1,4 +1,5 @@
-// The terminal front end: frames drawn through chafa, keys read in raw mode, sleeps in poll().
+// The terminal front end: asks the terminal what it can draw, draws only what changed, keys read
+// in raw mode, sleeps in poll().
 #pragma once
 
 #include <memory>
