@@ -1,5 +1,5 @@
-// The Debian package, made by CPack from the build: its dependencies are computed, and unpacked
-// into a throwaway root it runs the demo from any directory.
+// The Debian package, made by CPack from the build: its dependencies are computed, lintian finds
+// no error in it, and unpacked into a throwaway root it runs the demo from any directory.
 #include <gtest/gtest.h>
 
 #include "e2e/installed_program.h"
@@ -27,6 +27,11 @@ TEST(DebianPackage, UnpackedItRunsFromAnyDirectory) {
   EXPECT_NE(fields.find("libsdl2-2.0-0"), std::string::npos) << fields;
   EXPECT_NE(fields.find("libchafa0"), std::string::npos) << fields;
   EXPECT_NE(fields.find("libpng16-16"), std::string::npos) << fields;
+
+  // lintian exits non-zero when it finds an error; warnings are named in the log.
+  const std::filesystem::path lintian = root / "lintian.log";
+  EXPECT_EQ(RunShell("lintian --tag-display-limit 0 '" + deb + "'", lintian), 0) << ReadText(lintian);
+  EXPECT_EQ(ReadText(lintian).find("\nE: "), std::string::npos) << ReadText(lintian);
 
   ASSERT_EQ(RunShell("dpkg -x '" + deb + "' " + quotedRoot + "/root", root / "unpack.log"), 0)
       << ReadText(root / "unpack.log");
