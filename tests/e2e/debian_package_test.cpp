@@ -10,8 +10,14 @@ namespace {
 using testing_support::ReadText;
 using testing_support::RunShell;
 
-TEST(DebianPackage, UnpackedItRunsFromAnyDirectory) {
+class DebianPackage : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(root); }
+
   const std::filesystem::path root = testing_support::MakeTempDirectory();
+};
+
+TEST_F(DebianPackage, UnpackedItRunsFromAnyDirectory) {
   const std::string quotedRoot = "'" + root.string() + "'";
   ASSERT_EQ(RunShell(std::string("cd '") + DROMB_BUILD_DIRECTORY + "' && '" + DROMB_CPACK + "' -G DEB -B " +
                          quotedRoot + "/out",
@@ -39,7 +45,6 @@ TEST(DebianPackage, UnpackedItRunsFromAnyDirectory) {
       testing_support::PlayMenuThrough(root / "root/usr/bin/dromb-demo", root / "home");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(ReadText(root / "home/pictures/menu.png"), testing_support::BuildsOwnMenuSnapshot());
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace
