@@ -53,6 +53,13 @@ void ProbeReplyParser::PassHeld(std::string& keyBytes) {
   state_ = State::Ground;
 }
 
+bool ProbeReplyParser::Step(char byte, char expected, State next) {
+  if (byte != expected) return false;
+  held_ += byte;
+  state_ = next;
+  return true;
+}
+
 void ProbeReplyParser::Byte(char byte, std::string& keyBytes) {
   switch (state_) {
     case State::Ground:
@@ -64,39 +71,22 @@ void ProbeReplyParser::Byte(char byte, std::string& keyBytes) {
       }
       return;
     case State::Escape:
-      if (byte == '_' || byte == '[' || byte == 'P') {
-        held_ += byte;
-        state_ = byte == '_' ? State::EscapeUnderscore : byte == '[' ? State::CsiStart : State::DcsStart;
+      if (Step(byte, '_', State::EscapeUnderscore) || Step(byte, '[', State::CsiStart) ||
+          Step(byte, 'P', State::DcsStart)) {
         return;
       }
       break;
     case State::DcsStart:
-      if (byte == '>') {
-        held_ += byte;
-        state_ = State::DcsGreater;
-        return;
-      }
+      if (Step(byte, '>', State::DcsGreater)) return;
       break;
     case State::DcsGreater:
-      if (byte == '|') {
-        held_ += byte;
-        state_ = State::StringReply;  // The same body as kitty's reply: text up to ST.
-        return;
-      }
+      if (Step(byte, '|', State::StringReply)) return;  // The same body as kitty's reply: text up to ST.
       break;
     case State::EscapeUnderscore:
-      if (byte == 'G') {
-        held_ += byte;
-        state_ = State::StringReply;
-        return;
-      }
+      if (Step(byte, 'G', State::StringReply)) return;
       break;
     case State::CsiStart:
-      if (byte == '?') {
-        held_ += byte;
-        state_ = State::CsiReply;
-        return;
-      }
+      if (Step(byte, '?', State::CsiReply)) return;
       break;
     case State::StringReply:
       if (byte == Esc) {

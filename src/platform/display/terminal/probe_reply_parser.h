@@ -46,6 +46,7 @@ class ProbeReplyParser {
   enum class State { Ground, Escape, EscapeUnderscore, StringReply, StringReplyEscape, CsiStart, CsiReply, DcsStart, DcsGreater };
 
   void Byte(char byte, std::string& keyBytes);
+  bool Step(char byte, char expected, State next);  // One more byte of a reply's start, if it is `expected`.
   void PassHeld(std::string& keyBytes);  // Not a reply: the held bytes go to the keys.
   void FinishStringReply();  // Also a DCS reply: both end in ST.
   void FinishCsi(char final);
