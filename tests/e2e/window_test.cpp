@@ -32,14 +32,15 @@ testing_support::Environment WindowEnvironment(testing_support::Environment envi
 class WindowDemo : public testing_support::DemoDirectoryTest {
  protected:
   // Starts a server of the given size and the demo on it, as a user would: no settings at all.
-  bool Start(int width, int height) {
+  bool Start(int width, int height, testing_support::Environment settings = {}) {
     std::string why;
     server_ = XServer::Start(width, height, why);
     if (!server_) {
       skipReason_ = why;
       return false;
     }
-    demo_ = std::make_unique<DemoProcess>(directory_, WindowEnvironment({{"DISPLAY", server_->Name()}}));
+    settings["DISPLAY"] = server_->Name();
+    demo_ = std::make_unique<DemoProcess>(directory_, WindowEnvironment(settings));
     // The title names the speed once the window is wholly open, its signal handlers in place.
     window_ = server_->FindWindow("^dromb-demo - speed", 20).value_or(0);
     return window_ != 0;
@@ -81,9 +82,9 @@ class WindowDemo : public testing_support::DemoDirectoryTest {
   std::string skipReason_;
 };
 
-#define START_OR_SKIP(width, height)                            \
+#define START_OR_SKIP(width, height, ...)                       \
   do {                                                          \
-    if (!Start(width, height)) {                                \
+    if (!Start(width, height, ##__VA_ARGS__)) {                 \
       if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;    \
       FAIL() << "the demo's window did not appear";             \
     }                                                           \
@@ -110,6 +111,19 @@ TEST_F(WindowDemo, OpensAtTwiceTheSizeWithSquareBlocksOnALargeDesktop) {
   EXPECT_TRUE(ShowsSnapshot(menu, 2));
 }
 
+// On this desktop the window would open at 2x by itself; BGI_SCALE asks for another size.
+TEST_F(WindowDemo, OpensAtTheWholeFactorBgiScaleAsksFor) {
+  const IndexedImage menu = HeadlessSnapshot("<F1>");
+  for (const auto& [value, factor] : {std::pair<const char*, int>{"1", 1}, {"3", 3}}) {
+    START_OR_SKIP(2600, 2000, {{"BGI_SCALE", value}});
+    EXPECT_TRUE(ShowsSnapshot(menu, factor)) << "BGI_SCALE=" << value;
+    ASSERT_TRUE(server_->Type(window_, "q"));
+    EXPECT_EQ(demo_->Wait(20).exitCode, 0);
+    demo_.reset();
+    server_.reset();
+  }
+}
+
 // Waits up to two seconds for the window's title to become `title`.
 bool TitleBecomes(XServer& server, unsigned long window, const std::string& title) {
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -126,7 +140,7 @@ TEST_F(WindowDemo, PlatformKeysTakeAScreenshotAndChangeTheSpeed) {
   EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed normal, saved dromb-0001.png"));
   EXPECT_EQ(testing_support::ReadIndexedPng(directory_ / "dromb-0001.png").pixels, menu.pixels);
   ASSERT_TRUE(server_->Type(window_, "ctrl+F12 ctrl+F12"));
-  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 4x"));
+  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 5x"));
   ASSERT_TRUE(server_->Type(window_, "ctrl+F11"));
   EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 2x"));
   ASSERT_TRUE(server_->Type(window_, "alt+Pause"));

@@ -25,8 +25,15 @@ std::string ReadWhole(const std::filesystem::path& path) {
 
 }  // namespace
 
-DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environment& environment)
+DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environment& environment,
+                         const Command& command)
     : directory_(directory) {
+  const std::string program = command.program.empty() ? std::string(DROMB_DEMO_BINARY) : command.program.string();
+  std::vector<std::string> argvText{"dromb-demo"};
+  argvText.insert(argvText.end(), command.arguments.begin(), command.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : argvText) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   std::vector<std::string> envText;
   if (const char* path = std::getenv("PATH")) envText.push_back(std::string("PATH=") + path);
   for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
@@ -48,8 +55,7 @@ DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environme
     dup2(out, 1);
     dup2(err, 2);
     close_range(3, ~0U, 0);
-    char* argv[] = {const_cast<char*>("dromb-demo"), nullptr};
-    execve(DROMB_DEMO_BINARY, argv, envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
 }
@@ -89,7 +95,12 @@ BinaryRun DemoProcess::Wait(double timeoutSeconds) {
 }
 
 BinaryRun RunDemo(const std::filesystem::path& directory, const Environment& environment, int timeoutSeconds) {
-  DemoProcess process(directory, environment);
+  return RunCommand({}, directory, environment, timeoutSeconds);
+}
+
+BinaryRun RunCommand(const Command& command, const std::filesystem::path& directory, const Environment& environment,
+                     int timeoutSeconds) {
+  DemoProcess process(directory, environment, command);
   return process.Wait(timeoutSeconds);
 }
 

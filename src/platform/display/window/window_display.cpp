@@ -42,7 +42,8 @@ bool ChooseVideoDriver(std::string& reason) {
 
 class WindowDisplay final : public Display {
  public:
-  explicit WindowDisplay(const Settings& settings) : scale_(settings.scale), fullscreen_(settings.fullscreen) {}
+  explicit WindowDisplay(const Settings& settings)
+      : scale_(settings.scale), windowFactor_(settings.windowFactor), fullscreen_(settings.fullscreen) {}
   ~WindowDisplay() override { Close(); }
 
   std::string_view Name() const override { return "window"; }
@@ -63,6 +64,7 @@ class WindowDisplay final : public Display {
   SDL_Texture* Upscaled(int factor);
 
   ScaleChoice scale_;
+  int windowFactor_;  // Asked-for first size as a multiple of 800x600; 0 picks what fits.
   bool fullscreen_;
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
@@ -102,6 +104,10 @@ bool WindowDisplay::Open(std::string& reason) {
   SDL_GetDisplayUsableBounds(0, &desktop);
   int width = 0, height = 0;
   InitialWindowSize(desktop.w, desktop.h, width, height);
+  if (windowFactor_ > 0) {
+    width = ScreenWidth * windowFactor_;
+    height = ScreenHeight * windowFactor_;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(std::string(ProgramName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
