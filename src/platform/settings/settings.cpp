@@ -41,6 +41,10 @@ constexpr ChoiceTable<ScaleChoice, 3> ScaleChoices = {
     "BGI_SCALE", "sharp, integer or nearest",
     {{{"sharp", ScaleChoice::Sharp}, {"integer", ScaleChoice::Integer}, {"nearest", ScaleChoice::Nearest}}}};
 
+constexpr ChoiceTable<RendererChoice, 3> RendererChoices = {
+    "BGI_RENDERER", "auto, gpu or surface",
+    {{{"auto", RendererChoice::Auto}, {"gpu", RendererChoice::Gpu}, {"surface", RendererChoice::Surface}}}};
+
 constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
     "BGI_TERMINAL_MODE", "auto, kitty, sixel, iterm, symbols, halfblocks, 256 or 16",
     {{{"auto", TerminalMode::Auto}, {"kitty", TerminalMode::Kitty}, {"sixel", TerminalMode::Sixel},
@@ -50,6 +54,7 @@ constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
 
 void ParseVideo(Settings& settings, std::string_view value) { settings.video = VideoChoices.Parse(value); }
 void ParseScale(Settings& settings, std::string_view value) { settings.scale = ScaleChoices.Parse(value); }
+void ParseRenderer(Settings& settings, std::string_view value) { settings.renderer = RendererChoices.Parse(value); }
 void ParseTerminalMode(Settings& settings, std::string_view value) {
   settings.terminalMode = TerminalModes.Parse(value);
 }
@@ -119,7 +124,7 @@ struct SettingParser {
   void (*parse)(Settings&, std::string_view);
 };
 
-constexpr std::array<SettingParser, 10> Parsers = {{
+constexpr std::array<SettingParser, 11> Parsers = {{
     {"BGI_VIDEO", ParseVideo},
     {"BGI_SEED", ParseSeed},
     {"BGI_SCRIPT", ParseScript},
@@ -127,6 +132,7 @@ constexpr std::array<SettingParser, 10> Parsers = {{
     {"BGI_SPEED", ParseSpeed},
     {"BGI_SCALE", ParseScale},
     {"BGI_FULLSCREEN", ParseFullscreen},
+    {"BGI_RENDERER", ParseRenderer},
     {"BGI_TERMINAL_MODE", ParseTerminalMode},
     {"BGI_SCREENSHOT_DIR", ParseScreenshotDirectory},
     {"BGI_RECORD", ParseRecord},

@@ -1,0 +1,78 @@
+// The window surface path: only the window pixels that show the changed box are scaled and sent.
+#include "platform/display/window/surface_presenter.h"
+
+namespace platform {
+namespace {
+
+bool IsXrgb(const SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
+SurfacePresenter::~SurfacePresenter() {
+  if (staging_) SDL_FreeSurface(staging_);
+}
+
+SDL_Surface* SurfacePresenter::Target() {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return nullptr;
+  if (!scaler_ || target->w != width_ || target->h != height_) {
+    width_ = target->w;
+    height_ = target->h;
+    scaler_.emplace(LayOutPicture(width_, height_, scale_));
+    whole_ = true;
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = IsXrgb(target) ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+  }
+  return target;
+}
+
+void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
+  SDL_Surface* canvas = staging_ ? staging_ : target;
+  if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
+  const std::ptrdiff_t pitch = canvas->pitch / static_cast<int>(sizeof(std::uint32_t));
+  auto* pixels = static_cast<std::uint32_t*>(canvas->pixels);
+  const PictureLayout& layout = scaler_->Layout();
+  const ScreenBox inPlace = {part.left - layout.x, part.top - layout.y, part.width, part.height};
+  scaler_->Draw(changes_.Shown(), colors_, inPlace, pixels + part.top * pitch + part.left, pitch);
+  if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+  if (staging_) {
+    SDL_Rect rect{part.left, part.top, part.width, part.height};
+    SDL_BlitSurface(staging_, &rect, target, &rect);
+  }
+}
+
+void SurfacePresenter::Show(const Surface& screen, const Palette& palette) {
+  colors_ = PackColors(palette);
+  const ScreenBox box = changes_.Take(screen);
+  SDL_Surface* target = Target();
+  if (!target) {
+    whole_ = true;  // Nothing shown: the next frame that can be must be whole.
+    return;
+  }
+  if (whole_) {
+    Redraw();
+    return;
+  }
+  const ScreenBox inPlace = scaler_->PlaceOf(box);
+  if (inPlace.Empty()) return;
+  const PictureLayout& layout = scaler_->Layout();
+  const ScreenBox part = {inPlace.left + layout.x, inPlace.top + layout.y, inPlace.width, inPlace.height};
+  Draw(target, part);
+  const SDL_Rect rect{part.left, part.top, part.width, part.height};
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+void SurfacePresenter::Redraw() {
+  SDL_Surface* target = Target();
+  if (!target) return;
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  if (staging_) SDL_FillRect(staging_, nullptr, 0);
+  const PictureLayout& layout = scaler_->Layout();
+  if (layout.width > 0 && layout.height > 0) Draw(target, {layout.x, layout.y, layout.width, layout.height});
+  SDL_UpdateWindowSurface(window_);
+  whole_ = false;
+}
+
+}  // namespace platform
