@@ -13,7 +13,7 @@ profile=${1:-}
 case "$profile" in
   "") ;;
   --web) packages+=(emscripten node-acorn) ;;
-  --tests) packages+=(emscripten node-acorn xvfb xauth xdotool tmux chromium) ;;
+  --tests) packages+=(emscripten node-acorn xvfb xauth xdotool openbox tmux chromium) ;;
   *) echo "setup: unknown option '$profile' (expected --web or --tests)" >&2; exit 2 ;;
 esac
 

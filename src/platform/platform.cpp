@@ -29,7 +29,6 @@ constexpr std::size_t MaxInstalledDrivers = 10;
 constexpr VirtualNanos CheckpointInterval = NanosPerMilli;  // Virtual time between pacing checks.
 constexpr int OperationsPerCheckpoint = 4096;  // Also check after this many calls (free drawing).
 constexpr auto FramePeriod = std::chrono::microseconds(16'667);
-constexpr auto PollPeriod = std::chrono::milliseconds(2);
 constexpr auto MaxLag = std::chrono::milliseconds(250);  // Further behind: stop catching up.
 constexpr auto IdleWake = std::chrono::milliseconds(500);
 
@@ -183,39 +182,41 @@ WallClock::time_point Platform::WallTimeOf(VirtualNanos when) const {
 void Platform::Resync() {
   wallBase_ = WallClock::now();
   virtualBase_ = clock_.Now();
-  nextPoll_ = wallBase_;
+  nextFrame_ = wallBase_;
 }
 
 void Platform::PresentFrame() {
   if (!displayOpen_) return;
   display_->Present(screen_, DefaultPalette());
-  lastPresent_ = WallClock::now();
   dirty_ = false;
 }
 
-// Holds virtual time back to the wall clock: shows frames at the display's rate and sleeps,
-// taking input, while the program is ahead of its pace.
+// Holds virtual time back to the wall clock. Frames go out on a fixed grid of wall time, one per
+// display refresh; between two of them the program may run ahead of the wall clock, since nothing
+// it draws shows before the next frame anyway. So a busy effect sleeps once a frame, until the
+// frame is due, instead of once a pacing check, and every refresh with a change shows it.
 void Platform::Pace() {
   for (;;) {
     const WallClock::time_point now = WallClock::now();
-    if (now >= nextPoll_) {
+    if (now >= nextFrame_) {
       display_->Poll(*this);
-      nextPoll_ = now + PollPeriod;
+      if (quitRequested_) Exit(255);
+      if (paused_) {
+        WaitWhilePaused();
+        continue;
+      }
+      if (dirty_) PresentFrame();
+      nextFrame_ += FramePeriod;
+      if (nextFrame_ <= now) nextFrame_ = now + FramePeriod;  // Fell behind: no backlog of frames.
     }
-    if (quitRequested_) Exit(255);
-    if (paused_) {
-      WaitWhilePaused();
-      continue;
-    }
-    if (dirty_ && now >= lastPresent_ + FramePeriod) PresentFrame();
     const WallClock::time_point due = WallTimeOf(clock_.Now());
     if (due <= now) {
       if (now - due > MaxLag) Resync();
       return;
     }
-    WallClock::time_point wake = due;
-    if (dirty_) wake = std::min(wake, lastPresent_ + FramePeriod);
-    display_->WaitUntil(*this, wake);
+    if (due < nextFrame_) return;  // Ahead, but only within the frame being drawn.
+    display_->WaitUntil(*this, dirty_ ? nextFrame_ : due);
+    if (quitRequested_) Exit(255);
   }
 }
 

@@ -148,8 +148,7 @@ class Platform final : private ScriptTarget, private InputSink {
   bool recordingFailed_ = false;
   WallClock::time_point wallBase_;
   VirtualNanos virtualBase_ = 0;
-  WallClock::time_point lastPresent_;
-  WallClock::time_point nextPoll_;
+  WallClock::time_point nextFrame_;  // When the next frame is shown and input taken.
 };
 
 namespace detail {
