@@ -1,15 +1,18 @@
 // The API's per-call cost: ClearViewPort, PutImage, PutPixel and GetPixel beside the plain memory
-// operation each one comes down to, and OutTextXY per character.
+// operation each one comes down to, and OutTextXY per character beside the plain text loop.
 #include <cstring>
 #include <random>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "effects/pictures/sprite_images.h"
 #include "figure_table.h"
-#include "headless_session.h"
+#include "bench_platform.h"
 #include "platform/graph.h"
 #include "registrations.h"
+#include "support/plain_raster.h"
 
 namespace bench {
 namespace {
@@ -32,7 +35,7 @@ const std::vector<PixelPoint>& ScatteredPoints() {
 }
 
 void ClearThroughApi(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   for (auto _ : state) {
     ClearViewPort();
     benchmark::ClobberMemory();
@@ -40,7 +43,7 @@ void ClearThroughApi(benchmark::State& state) {
 }
 
 void ClearWithMemset(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   std::uint8_t* pixels = session.Screen().Row(0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(pixels);
@@ -53,16 +56,39 @@ constexpr int ImageX = 384;
 constexpr int ImageY = 284;
 
 void PutImageThroughApi(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   for (auto _ : state) {
     PutImage(ImageX, ImageY, SpriteA, CopyPut);
     benchmark::ClobberMemory();
   }
 }
 
-// The rows of the record, copied one by one; the width comes from the record, as it must.
+// The floor for a sprite of a size known in advance: 32 rows of two 16-byte copies, inline.
+constexpr int SpriteSide = 32;
+
+void CopySpriteInline(std::uint8_t* pixels, const std::uint8_t* record) {
+  const std::uint8_t* source = record + 4;
+  for (int row = 0; row < SpriteSide; ++row, source += SpriteSide) {
+    std::uint8_t* target = pixels + (ImageY + row) * 800 + ImageX;
+    std::memcpy(target, source, 16);
+    std::memcpy(target + 16, source + 16, 16);
+  }
+}
+
+void PutImageInline(benchmark::State& state) {
+  TestPlatform session(BenchOptions());
+  std::uint8_t* pixels = session.Screen().Row(0);
+  for (auto _ : state) {
+    const std::uint8_t* record = SpriteA.data();
+    benchmark::DoNotOptimize(record);
+    CopySpriteInline(pixels, record);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The rows of the record, copied one by one by libc; the width comes from the record.
 void PutImageWithMemcpy(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   std::uint8_t* pixels = session.Screen().Row(0);
   for (auto _ : state) {
     const std::uint8_t* record = SpriteA.data();
@@ -78,7 +104,7 @@ void PutImageWithMemcpy(benchmark::State& state) {
 }
 
 void PutPixelThroughApi(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   const std::vector<PixelPoint>& points = ScatteredPoints();
   for (auto _ : state) {
     for (int i = 0; i < PixelBatch; ++i) PutPixel(points[i].x, points[i].y, i);
@@ -87,7 +113,7 @@ void PutPixelThroughApi(benchmark::State& state) {
 }
 
 void PutPixelWithStore(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   std::uint8_t* pixels = session.Screen().Row(0);
   const std::vector<PixelPoint>& points = ScatteredPoints();
   for (auto _ : state) {
@@ -98,7 +124,7 @@ void PutPixelWithStore(benchmark::State& state) {
 }
 
 void GetPixelThroughApi(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   const std::vector<PixelPoint>& points = ScatteredPoints();
   for (auto _ : state) {
     int sum = 0;
@@ -108,7 +134,7 @@ void GetPixelThroughApi(benchmark::State& state) {
 }
 
 void GetPixelWithLoad(benchmark::State& state) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   const std::uint8_t* pixels = session.Screen().Row(0);
   const std::vector<PixelPoint>& points = ScatteredPoints();
   for (auto _ : state) {
@@ -121,41 +147,85 @@ void GetPixelWithLoad(benchmark::State& state) {
 
 constexpr std::string_view SmallText = "This is only a test, please do not be alarmed.";
 constexpr std::string_view LargeText = "Dromb Productions";
+constexpr std::pair<int, std::string_view> TextCases[] = {{1, SmallText}, {5, LargeText}};
+
+constexpr int TextX = 10;
+constexpr int TextY = 100;
+constexpr int TextColor = 40;
 
 void TextThroughApi(benchmark::State& state, int size, std::string_view text) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   SetTextStyle(0, 0, size);
-  SetColor(40);
+  SetColor(TextColor);
   for (auto _ : state) {
-    OutTextXY(10, 100, text);
+    OutTextXY(TextX, TextY, text);
+    benchmark::ClobberMemory();
+  }
+}
+
+platform::DrawingState TextState(int size) {
+  platform::DrawingState state;
+  state.charSize = size;
+  state.color = TextColor;
+  return state;
+}
+
+void TextWithPlainLoop(benchmark::State& state, int size, std::string_view text) {
+  platform::Surface surface;
+  const platform::DrawingState drawing = TextState(size);
+  for (auto _ : state) {
+    testing_support::PlainText(surface, drawing, TextX, TextY, text);
     benchmark::ClobberMemory();
   }
 }
 
 }  // namespace
 
+std::string CheckApiPeers() {
+  TestPlatform session(BenchOptions());
+  platform::Surface expected;
+  PutImage(ImageX, ImageY, SpriteA, CopyPut);
+  CopySpriteInline(expected.Row(0), SpriteA.data());
+  if (!SameScreen(session.Screen(), expected)) return "the inline sprite copy differs from PutImage";
+  for (const auto& [size, text] : TextCases) {
+    ClearViewPort();
+    SetTextStyle(0, 0, size);
+    SetColor(TextColor);
+    OutTextXY(TextX, TextY, text);
+    platform::Surface plain;
+    testing_support::PlainText(plain, TextState(size), TextX, TextY, text);
+    if (!SameScreen(session.Screen(), plain)) return "the plain text loop differs from OutTextXY at size " + std::to_string(size);
+  }
+  return "";
+}
+
 void RegisterApiBenchmarks() {
   Register("clear/ours", 1, ClearThroughApi);
   Register("clear/memset", 1, ClearWithMemset);
   Register("putimage/ours", 1, PutImageThroughApi);
+  Register("putimage/inline", 1, PutImageInline);
   Register("putimage/memcpy", 1, PutImageWithMemcpy);
   Register("putpixel/ours", PixelBatch, PutPixelThroughApi);
   Register("putpixel/store", PixelBatch, PutPixelWithStore);
   Register("getpixel/ours", PixelBatch, GetPixelThroughApi);
   Register("getpixel/load", PixelBatch, GetPixelWithLoad);
-  Register("text/size1/ours", static_cast<int>(SmallText.size()),
-           [](benchmark::State& state) { TextThroughApi(state, 1, SmallText); });
-  Register("text/size5/ours", static_cast<int>(LargeText.size()),
-           [](benchmark::State& state) { TextThroughApi(state, 5, LargeText); });
+  for (const auto& [size, text] : TextCases) {
+    const std::string base = "text/size" + std::to_string(size);
+    const int characters = static_cast<int>(text.size());
+    Register(base + "/ours", characters, [size, text](benchmark::State& state) { TextThroughApi(state, size, text); });
+    Register(base + "/plain", characters,
+             [size, text](benchmark::State& state) { TextWithPlainLoop(state, size, text); });
+  }
 
   AddFigure({"ClearViewPort vs memset 480,000 B", "clear/ours", "clear/memset", {Target::Kind::RatioAtMost, 1.2}});
-  AddFigure({"PutImage 32x32 vs memcpy of 32 rows", "putimage/ours", "putimage/memcpy",
-             {Target::Kind::RatioAtMost, 1.5}});
+  AddFigure({"PutImage 32x32 vs inline copy of 32 rows", "putimage/ours", "putimage/inline",
+             {Target::Kind::RatioAtMost, 1.1}});
+  AddFigure({"PutImage 32x32 vs memcpy of 32 rows", "putimage/ours", "putimage/memcpy", {}});
   AddFigure({"PutPixel per call vs plain store", "putpixel/ours", "putpixel/store",
              {Target::Kind::DifferenceAtMost, 2.0}});
   AddFigure({"GetPixel per call vs plain load", "getpixel/ours", "getpixel/load", {}});
-  AddFigure({"OutTextXY per character, size 1", "text/size1/ours", "", {}});
-  AddFigure({"OutTextXY per character, size 5", "text/size5/ours", "", {}});
+  AddFigure({"OutTextXY per character, size 1, vs plain loop", "text/size1/ours", "text/size1/plain", {}});
+  AddFigure({"OutTextXY per character, size 5, vs plain loop", "text/size5/ours", "text/size5/plain", {}});
 }
 
 }  // namespace bench

@@ -1,12 +1,27 @@
 // Registers every benchmark, runs the ones the command line selects, then prints the figure table.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <iostream>
 
 #include "figure_table.h"
 #include "registrations.h"
 
+namespace bench {
+
+bool SameScreen(const platform::Surface& a, const platform::Surface& b) {
+  return std::memcmp(a.Data(), b.Data(), a.Size()) == 0;
+}
+
+}  // namespace bench
+
 int main(int argc, char** argv) {
+  // A reference that drifted into another job would make its ratio meaningless: none is timed then.
+  for (const std::string& failure : {bench::CheckApiPeers(), bench::CheckLinePeers(), bench::CheckCirclePeers()}) {
+    if (failure.empty()) continue;
+    std::cerr << "dromb-bench: " << failure << "\n";
+    return 1;
+  }
   bench::RegisterApiBenchmarks();
   bench::RegisterLineBenchmarks();
   bench::RegisterCircleBenchmarks();

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "effects/fades/circle_fades.h"
+#include "effects/fades/pixel_fade.h"
 #include "effects/fades/weird_wipe.h"
 #include "effects/fades/wipe_fade.h"
 #include "effects/pictures/sprite_movement.h"
 #include "effects/text/text_movement.h"
 #include "figure_table.h"
-#include "headless_session.h"
+#include "bench_platform.h"
 #include "registrations.h"
 #include "shell/program.h"
 #include "tour.h"
@@ -17,16 +18,22 @@
 namespace bench {
 namespace {
 
-// Each run gets a fresh platform with graphics open, made and destroyed outside the timing.
+// Each run gets a fresh platform, made and destroyed outside the timing; `routine` runs to its end.
+std::optional<int> TimeRun(benchmark::State& state, void (*routine)(), const testing_support::TestPlatformOptions& options) {
+  state.PauseTiming();
+  std::optional<TestPlatform> session(std::in_place, options);
+  state.ResumeTiming();
+  const std::optional<int> exit = session->Run(routine);
+  state.PauseTiming();
+  session.reset();
+  state.ResumeTiming();
+  return exit;
+}
+
+// An effect with graphics open, as the menu starts it.
 void TimeEffect(benchmark::State& state, void (*effect)(), const char* script) {
   for (auto _ : state) {
-    state.PauseTiming();
-    std::optional<HeadlessSession> session(std::in_place, SessionOptions{.script = script});
-    state.ResumeTiming();
-    const std::optional<int> exit = session->Run(effect);
-    state.PauseTiming();
-    session.reset();
-    state.ResumeTiming();
+    const std::optional<int> exit = TimeRun(state, effect, BenchOptions(script));
     if (exit) {
       state.SkipWithError(("the effect ended the program with code " + std::to_string(*exit)).c_str());
       break;
@@ -34,16 +41,32 @@ void TimeEffect(benchmark::State& state, void (*effect)(), const char* script) {
   }
 }
 
-// The whole program from the platform's creation, graphics closed, as the entry starts it.
+// The whole program, graphics closed, as the entry starts it.
 void TimeProgram(benchmark::State& state, const char* script, int expectedExit) {
   for (auto _ : state) {
-    HeadlessSession session({.script = script, .speed = 0.0, .openGraphics = false});
-    const std::optional<int> exit = session.Run(ProgramMain);
+    const std::optional<int> exit = TimeRun(state, ProgramMain, BenchOptions(script, false));
     if (exit != expectedExit) {
       state.SkipWithError(("the program ended with code " + std::to_string(exit.value_or(-1))).c_str());
       break;
     }
   }
+}
+
+// The pixel fade at the max speed, per pixel it draws: its loop is three random draws, a pixel and
+// a key check, each through the API, so this is the API's cost per call as the demo pays it.
+// +1000 ms at 2 us a key check is 500,000 pixels; they are counted from a traced run.
+constexpr const char* PixelFadeScript = "+1000 x";
+
+int PixelFadeAttempts() {
+  TestPlatform traced({.script = PixelFadeScript, .speed = 0.0, .openGraphics = true});
+  traced.Run(PixelFade);
+  return static_cast<int>(testing_support::LinesStartingWith(traced.TraceLines(), "PutPixel").size());
+}
+
+void TimePixelFade(benchmark::State& state) {
+  static const int attempts = PixelFadeAttempts();
+  TimeEffect(state, PixelFade, PixelFadeScript);
+  state.counters["items"] = attempts;
 }
 
 struct EffectCase {
@@ -75,7 +98,10 @@ void RegisterEffectBenchmarks() {
   Register("program/tour", 1, [](benchmark::State& state) { TimeProgram(state, TourScript, 0); })
       ->Unit(benchmark::kMillisecond);
 
+  Register("effect/pixel_fade", 1, TimePixelFade);
+
   for (const EffectCase& e : Effects) AddFigure({e.label, e.name, "", {}});
+  AddFigure({"Effect: pixel fade, per pixel", "effect/pixel_fade", "", {Target::Kind::AtMost, 15.0}});
   AddFigure({"Start to the first menu, in-process", "program/first_menu", "", {}});
   AddFigure({"Tour of every effect, in-process", "program/tour", "", {Target::Kind::AtMost, 30e6}});
 }

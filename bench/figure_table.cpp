@@ -54,7 +54,7 @@ std::string FormatTarget(const Target& target) {
   switch (target.kind) {
     case Target::Kind::None: return "-";
     case Target::Kind::RatioAtMost:
-      if (target.limit < 1.0) {
+      if (target.limit <= 0.5) {
         std::snprintf(text, sizeof text, "<= %.3f (%.0fx faster)", target.limit, 1.0 / target.limit);
       } else {
         std::snprintf(text, sizeof text, "<= %.2f", target.limit);
@@ -76,7 +76,7 @@ benchmark::internal::Benchmark* Register(const std::string& name, int items,
                                          std::function<void(benchmark::State&)> body) {
   return benchmark::RegisterBenchmark(name.c_str(), [items, body](benchmark::State& state) {
     body(state);
-    state.counters[ItemsCounter] = items;
+    if (!state.counters.contains(ItemsCounter)) state.counters[ItemsCounter] = items;
   });
 }
 

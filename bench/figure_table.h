@@ -29,7 +29,8 @@ struct Figure {
   std::string counter;    // Set: the figure is this counter of `ours` (e.g. peak memory), not its time.
 };
 
-// Registers a benchmark whose one iteration does `items` units of work (lines, calls, frames),
+// Registers a benchmark whose one iteration does `items` units of work (lines, calls, frames;
+// a body that counts them itself sets state.counters["items"]),
 // measured in CPU time, repeated by the command line's repetitions; the table takes the fastest
 // repetition, the one least disturbed by the rest of the machine.
 benchmark::internal::Benchmark* Register(const std::string& name, int items,

@@ -1,6 +1,8 @@
-// Presenting a frame: ExpandFrame against the plain 256-entry table loop, on three kinds of frame.
+// Presenting a frame: ExpandFrame against the memory floor (a memset of its output) and the plain
+// 256-entry table loop, on four kinds of frame, with the caches cold as in a live window.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,7 +10,7 @@
 #include "effects/fades/circle_fades.h"
 #include "effects/fades/pixel_fade.h"
 #include "figure_table.h"
-#include "headless_session.h"
+#include "bench_platform.h"
 #include "platform/display/frame_pixels.h"
 #include "platform/raster/palette.h"
 #include "registrations.h"
@@ -27,17 +29,18 @@ enum class FrameKind {
 platform::Surface MakeFrame(FrameKind kind) {
   switch (kind) {
     case FrameKind::Menu: {
-      HeadlessSession session({.script = "", .speed = 0.0, .openGraphics = false});
+      TestPlatform session(BenchOptions("", false));
       session.Run(ProgramMain);  // Stops at the first key read: the script is empty.
       return session.Screen();
     }
     case FrameKind::Circles: {
-      HeadlessSession session;
+      TestPlatform session(BenchOptions());
       CircleRipple(32, 65, 500);
       return session.Screen();
     }
     case FrameKind::PixelFade: {
-      HeadlessSession session({.script = "+1000 x"});  // A key check costs 500 ns: 2 million pixels.
+      // +1000 ms at 2 us a key check: 500,000 pixels drawn at random, about 65% of the screen lit.
+      TestPlatform session(BenchOptions("+1000 x"));
       PixelFade();
       return session.Screen();
     }
@@ -63,27 +66,60 @@ const char* NameOf(FrameKind kind) {
   return "?";
 }
 
-void ExpandThroughOurs(benchmark::State& state, FrameKind kind) {
-  const platform::Surface frame = MakeFrame(kind);
-  std::vector<std::uint32_t> out(frame.Size());
-  for (auto _ : state) {
-    platform::ExpandFrame(frame, platform::DefaultPalette(), out);
-    benchmark::ClobberMemory();
+// A live window presents a frame that the program has just drawn into, from an output buffer it
+// has not touched since the frame before: between two frames the rest of the program and the
+// renderer pass through the caches. Rotating through more frames and outputs than the last-level
+// cache holds gives every iteration cold buffers, the same for ours and for each reference.
+constexpr std::size_t Rotation = 24;  // 24 x (0.48 + 1.92) MB, well past a 32 MB cache.
+
+struct ColdFrames {
+  explicit ColdFrames(FrameKind kind) : frames(Rotation, MakeFrame(kind)), outputs(Rotation) {
+    for (std::vector<std::uint32_t>& out : outputs) out.assign(frames[0].Size(), 1);
   }
+  std::vector<platform::Surface> frames;
+  std::vector<std::vector<std::uint32_t>> outputs;
+};
+
+template <class Expand>
+void ExpandCold(benchmark::State& state, FrameKind kind, Expand expand) {
+  ColdFrames cold(kind);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    expand(cold.frames[next], cold.outputs[next]);
+    benchmark::ClobberMemory();
+    next = (next + 1) % Rotation;
+  }
+}
+
+void ExpandThroughOurs(benchmark::State& state, FrameKind kind) {
+  ExpandCold(state, kind, [](const platform::Surface& frame, std::vector<std::uint32_t>& out) {
+    platform::ExpandFrame(frame, platform::DefaultPalette(), out);
+  });
+}
+
+// The path every processor has, for the record on one that has a faster one.
+void ExpandThroughPortable(benchmark::State& state, FrameKind kind) {
+  ExpandCold(state, kind, [](const platform::Surface& frame, std::vector<std::uint32_t>& out) {
+    platform::ExpandFrameBy(platform::ExpansionPath::Portable, frame, platform::DefaultPalette(), out);
+  });
+}
+
+// The floor: writing the output at all, without reading a frame.
+void ExpandWithMemset(benchmark::State& state, FrameKind kind) {
+  ExpandCold(state, kind, [](const platform::Surface&, std::vector<std::uint32_t>& out) {
+    std::memset(out.data(), 0, out.size() * sizeof(std::uint32_t));
+  });
 }
 
 // What anyone writes first: the palette packed into 256 words, then one look-up per pixel.
 void ExpandWithPlainTable(benchmark::State& state, FrameKind kind) {
-  const platform::Surface frame = MakeFrame(kind);
-  std::vector<std::uint32_t> out(frame.Size());
-  for (auto _ : state) {
+  ExpandCold(state, kind, [](const platform::Surface& frame, std::vector<std::uint32_t>& out) {
     const platform::Palette& palette = platform::DefaultPalette();
     std::array<std::uint32_t, 256> table;
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = platform::PackXrgb(palette[i]);
     const std::uint8_t* in = frame.Data();
     for (std::size_t i = 0; i < frame.Size(); ++i) out[i] = table[in[i]];
-    benchmark::ClobberMemory();
-  }
+  });
 }
 
 }  // namespace
@@ -93,9 +129,19 @@ void RegisterFrameBenchmarks() {
     std::string base = std::string("frame/") + NameOf(kind);
     std::replace(base.begin(), base.end(), ' ', '_');
     Register(base + "/ours", 1, [kind](benchmark::State& state) { ExpandThroughOurs(state, kind); });
+    Register(base + "/portable", 1, [kind](benchmark::State& state) { ExpandThroughPortable(state, kind); });
+    Register(base + "/memset", 1, [kind](benchmark::State& state) { ExpandWithMemset(state, kind); });
     Register(base + "/table", 1, [kind](benchmark::State& state) { ExpandWithPlainTable(state, kind); });
-    AddFigure({std::string("ExpandFrame, ") + NameOf(kind) + " frame, vs table loop", base + "/ours",
-               base + "/table", {Target::Kind::RatioAtMost, 0.5}});
+  }
+  for (FrameKind kind : {FrameKind::Menu, FrameKind::Circles, FrameKind::PixelFade, FrameKind::Noise}) {
+    std::string base = std::string("frame/") + NameOf(kind);
+    std::replace(base.begin(), base.end(), ' ', '_');
+    AddFigure({std::string("ExpandFrame, ") + NameOf(kind) + " frame, cold, vs memset of its output", base + "/ours",
+               base + "/memset", {Target::Kind::RatioAtMost, 2.0}});
+    AddFigure({std::string("ExpandFrame, ") + NameOf(kind) + " frame, cold, vs table loop", base + "/ours",
+               base + "/table", {}});
+    AddFigure({std::string("ExpandFrame, portable path, ") + NameOf(kind) + " frame, cold, vs memset", base + "/portable",
+               base + "/memset", {}});
   }
 }
 

@@ -1,15 +1,16 @@
-// Line through our API against SDL2_gfx's lineColor and the plain per-pixel-clipped Bresenham,
-// each drawing the same set of lines into an 800x600 byte screen.
+// Line through our API against the plain clip-then-walk Bresenham, which lights the same pixels,
+// each drawing the same set of lines into an 800x600 byte screen; SDL2_gfx's lineColor beside
+// them on the lines that stay on the screen (it clips differently and lights other pixels there).
 #include <string>
 #include <vector>
 
 #include "figure_table.h"
-#include "headless_session.h"
+#include "bench_platform.h"
 #include "line_cases.h"
 #include "platform/graph.h"
-#include "reference_raster.h"
 #include "registrations.h"
 #include "sdl_gfx_canvas.h"
+#include "support/plain_raster.h"
 
 namespace bench {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr int LineColor = 44;
 
 void LinesThroughApi(benchmark::State& state, LineSet set) {
-  HeadlessSession session;
+  TestPlatform session(BenchOptions());
   SetColor(LineColor);
   for (auto _ : state) {
     for (const LineCase& l : LinesOf(set)) Line(l.x1, l.y1, l.x2, l.y2);
@@ -34,32 +35,53 @@ void LinesWithSdlGfx(benchmark::State& state, LineSet set) {
   }
 }
 
-void LinesWithPlainBresenham(benchmark::State& state, LineSet set) {
-  std::vector<std::uint8_t> pixels(CanvasWidth * CanvasHeight);
+void LinesWithPlainLoop(benchmark::State& state, LineSet set) {
+  platform::Surface surface;
   for (auto _ : state) {
-    for (const LineCase& l : LinesOf(set)) PlainLine(pixels.data(), l.x1, l.y1, l.x2, l.y2, LineColor);
+    for (const LineCase& l : LinesOf(set)) testing_support::ClippedPlainLine(surface, l.x1, l.y1, l.x2, l.y2, LineColor);
     benchmark::ClobberMemory();
   }
 }
 
 }  // namespace
 
+std::string CheckLinePeers() {
+  TestPlatform session(BenchOptions());
+  SetColor(LineColor);
+  for (LineSet set : {LineSet::Short, LineSet::Long, LineSet::Clipped, LineSet::Fan, LineSet::Vertical}) {
+    ClearViewPort();
+    platform::Surface plain;
+    for (const LineCase& l : LinesOf(set)) {
+      Line(l.x1, l.y1, l.x2, l.y2);
+      testing_support::ClippedPlainLine(plain, l.x1, l.y1, l.x2, l.y2, LineColor);
+    }
+    if (!SameScreen(session.Screen(), plain)) return std::string("the plain line differs from ours on the ") + NameOf(set) + " lines";
+  }
+  return "";
+}
+
 void RegisterLineBenchmarks() {
   for (LineSet set : {LineSet::Short, LineSet::Long, LineSet::Clipped, LineSet::Fan, LineSet::Vertical}) {
     const std::string base = std::string("line/") + NameOf(set);
     const int lines = static_cast<int>(LinesOf(set).size());
     Register(base + "/ours", lines, [set](benchmark::State& state) { LinesThroughApi(state, set); });
-    Register(base + "/sdl2_gfx", lines, [set](benchmark::State& state) { LinesWithSdlGfx(state, set); });
-    Register(base + "/plain", lines, [set](benchmark::State& state) { LinesWithPlainBresenham(state, set); });
+    Register(base + "/plain", lines, [set](benchmark::State& state) { LinesWithPlainLoop(state, set); });
+    if (set != LineSet::Clipped) {
+      Register(base + "/sdl2_gfx", lines, [set](benchmark::State& state) { LinesWithSdlGfx(state, set); });
+    }
   }
   for (LineSet set : {LineSet::Short, LineSet::Long, LineSet::Clipped, LineSet::Fan}) {
     const std::string base = std::string("line/") + NameOf(set);
-    AddFigure({std::string("Line, ") + NameOf(set) + ", vs SDL2_gfx lineColor", base + "/ours", base + "/sdl2_gfx",
-               {Target::Kind::RatioAtMost, 1.0 / 3.0}});
-    AddFigure({std::string("Line, ") + NameOf(set) + ", vs plain Bresenham", base + "/ours", base + "/plain", {}});
+    AddFigure({std::string("Line, ") + NameOf(set) + ", vs plain clip-then-walk", base + "/ours", base + "/plain",
+               {Target::Kind::RatioAtMost, 0.8}});
   }
   // No target: the floor every line steeper than 1:1 stands on.
-  AddFigure({"Line, vertical (memory only), vs SDL2_gfx", "line/vertical/ours", "line/vertical/sdl2_gfx", {}});
+  AddFigure({"Line, vertical (memory only), vs plain", "line/vertical/ours", "line/vertical/plain", {}});
+  for (LineSet set : {LineSet::Short, LineSet::Long, LineSet::Fan, LineSet::Vertical}) {
+    const std::string base = std::string("line/") + NameOf(set);
+    AddFigure({std::string("Line, ") + NameOf(set) + ", vs SDL2_gfx lineColor (other pixels)", base + "/ours",
+               base + "/sdl2_gfx", {}});
+  }
 }
 
 }  // namespace bench

@@ -1,22 +1,15 @@
-// The platform core: the virtual timeline, key requests, graphics mode and every way out.
+// The platform core: graphics mode, the virtual timeline's checkpoints, key requests and every way out.
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 
-#include "platform/clock/speed_ladder.h"
 #include "platform/display/display_factory.h"
-#include "platform/raster/palette.h"
 #include "platform/runtime_exit.h"
 #include "platform/script/script.h"
-#include "platform/snapshot/png_file.h"
-#include "platform/snapshot/screenshot_name.h"
 
 namespace platform {
 namespace {
@@ -24,13 +17,6 @@ namespace {
 constexpr std::string_view GuardMessage = "BGI Error: Graphics not initialized (use InitGraph)";
 constexpr std::size_t MaxDriverNameLength = 8;
 constexpr std::size_t MaxInstalledDrivers = 10;
-
-// Real-time pacing.
-constexpr VirtualNanos CheckpointInterval = NanosPerMilli;  // Virtual time between pacing checks.
-constexpr int OperationsPerCheckpoint = 4096;  // Also check after this many calls (free drawing).
-constexpr auto FramePeriod = std::chrono::microseconds(16'667);
-constexpr auto MaxLag = std::chrono::milliseconds(250);  // Further behind: stop catching up.
-constexpr auto IdleWake = std::chrono::milliseconds(500);
 
 bool IsDriverName(std::string_view name) {
   if (name.empty() || name.size() > MaxDriverNameLength) return false;
@@ -59,26 +45,19 @@ Platform::Platform(PlatformOptions options)
       textScreen_(options.textScreen ? *options.textScreen : std::cout),
       errors_(options.errors ? *options.errors : std::cerr),
       trace_(options.trace ? std::move(*options.trace) : OpenTrace(settings_.tracePath)),
-      script_(ParseScript(settings_.script)) {
-  costs_.SetSpeed(settings_.speed);
+      script_(ParseScript(settings_.script)),
+      pacer_(*display_, screen_, clock_, settings_.speed),
+      recorder_(screen_, clock_, errors_, settings_.recordPath, settings_.screenshotDirectory),
+      input_(pacer_, recorder_) {
   generator_.Seed(settings_.seed.value_or(TimeOfDaySeed()));
-  if (!settings_.recordPath.empty()) {
-    std::string error;
-    recorder_ = GifRecorder::Open(settings_.recordPath, error);
-    if (!recorder_) throw SettingError("BGI_RECORD: " + error);
-  }
   ScheduleCheckpoint();
 }
 
 Platform::~Platform() { Shutdown(); }
 
 void Platform::Shutdown() {
-  FinishRecording();
-  if (displayOpen_) {
-    displayOpen_ = false;
-    display_->Close();
-  }
-  graphicsOpen_ = false;
+  recorder_.Finish(graphicsOpen_);
+  CloseGraphics();
   trace_.Flush();
   textScreen_.flush();
 }
@@ -123,24 +102,18 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
     fail(GraphStatus::NotDetected);
     return;
   }
-  displayOpen_ = true;
   graphicsOpen_ = true;
   aspect_ = load.driver->aspect;
   state_ = DrawingState{};
   screen_.Fill(0);
   status_ = GraphStatus::Ok;
-  Resync();
-  ShowSpeed();
-  PresentFrame();
+  pacer_.Start();
 }
 
 void Platform::CloseGraphics() {
   if (!graphicsOpen_) return;
   graphicsOpen_ = false;
-  if (displayOpen_) {
-    displayOpen_ = false;
-    display_->Close();
-  }
+  display_->Close();
 }
 
 GraphStatus Platform::TakeStatus() {
@@ -157,95 +130,41 @@ void Platform::GraphicsNotOpen() {
 // The virtual timeline.
 
 void Platform::Checkpoint() {
-  RecordFrameIfDue();
+  recorder_.RecordFrameIfDue(graphicsOpen_);
   script_.RunDue(clock_.Now(), *this);
-  if (quitRequested_) Exit(255);
-  if (display_->RealTime() && displayOpen_) Pace();
+  ExitIfQuitRequested();
+  if (graphicsOpen_) {
+    pacer_.Keep(input_);
+    ExitIfQuitRequested();
+  }
   ScheduleCheckpoint();
 }
 
 void Platform::ScheduleCheckpoint() {
-  nextCheckpoint_ = script_.NextDue(clock_.Now());
-  if (recorder_) nextCheckpoint_ = std::min(nextCheckpoint_, std::max(nextRecordAt_, clock_.Now() + 1));
-  if (display_->RealTime() || recorder_) {
-    nextCheckpoint_ = std::min(nextCheckpoint_, clock_.Now() + CheckpointInterval);
-    opsUntilCheckpoint_ = OperationsPerCheckpoint;
-  } else {
-    opsUntilCheckpoint_ = INT32_MAX;
-  }
+  const VirtualNanos now = clock_.Now();
+  nextCheckpoint_ = std::min({script_.NextDue(now), recorder_.NextFrameDue(now), pacer_.NextCheck(now)});
+  opsUntilCheckpoint_ = pacer_.CallsPerCheck();
 }
 
-WallClock::time_point Platform::WallTimeOf(VirtualNanos when) const {
-  return wallBase_ + std::chrono::nanoseconds(when - virtualBase_);
-}
-
-void Platform::Resync() {
-  wallBase_ = WallClock::now();
-  virtualBase_ = clock_.Now();
-  nextFrame_ = wallBase_;
-}
-
-void Platform::PresentFrame() {
-  if (!displayOpen_) return;
-  display_->Present(screen_, DefaultPalette());
-  dirty_ = false;
-}
-
-// Holds virtual time back to the wall clock. Frames go out on a fixed grid of wall time, one per
-// display refresh; between two of them the program may run ahead of the wall clock, since nothing
-// it draws shows before the next frame anyway. So a busy effect sleeps once a frame, until the
-// frame is due, instead of once a pacing check, and every refresh with a change shows it.
-void Platform::Pace() {
-  for (;;) {
-    const WallClock::time_point now = WallClock::now();
-    if (now >= nextFrame_) {
-      display_->Poll(*this);
-      if (quitRequested_) Exit(255);
-      if (paused_) {
-        WaitWhilePaused();
-        continue;
-      }
-      if (dirty_) PresentFrame();
-      nextFrame_ += FramePeriod;
-      if (nextFrame_ <= now) nextFrame_ = now + FramePeriod;  // Fell behind: no backlog of frames.
-    }
-    const WallClock::time_point due = WallTimeOf(clock_.Now());
-    if (due <= now) {
-      if (now - due > MaxLag) Resync();
-      return;
-    }
-    if (due < nextFrame_) return;  // Ahead, but only within the frame being drawn.
-    display_->WaitUntil(*this, dirty_ ? nextFrame_ : due);
-    if (quitRequested_) Exit(255);
-  }
-}
-
-// Waits for input with nothing to draw: shows the last frame, then sleeps in the display's event
-// wait until input comes or the script's next action falls due, keeping virtual time with the wall.
-void Platform::IdleUntilInput() {
-  if (dirty_) PresentFrame();
-  const VirtualNanos due = script_.NextDue(clock_.Now());
-  const WallClock::time_point wake = due == Forever ? WallClock::now() + IdleWake : WallTimeOf(due);
-  display_->WaitForKey(*this, wake);
-  if (quitRequested_) Exit(255);
-  if (paused_) WaitWhilePaused();
-  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(WallClock::now() - wallBase_);
-  clock_.AdvanceTo(virtualBase_ + elapsed.count());
+void Platform::ExitIfQuitRequested() {
+  if (input_.QuitRequested()) Exit(255);
 }
 
 // Console services.
 
 std::uint8_t Platform::ReadKey() {
+  KeyBuffer& keys = input_.Keys();
   for (;;) {
     Checkpoint();
-    if (keys_.BreakRequested()) ActOnBreak();
-    if (keys_.HasCode()) return keys_.TakeCode();
+    if (keys.BreakRequested()) ActOnBreak();
+    if (keys.HasCode()) return keys.TakeCode();
     if (script_.WaitArmed(clock_.Now())) {
       script_.SatisfyWait(clock_.Now());
       continue;
     }
-    if (display_->RealTime() && displayOpen_) {
-      IdleUntilInput();
+    if (pacer_.HoldsToWallClock() && graphicsOpen_) {
+      pacer_.IdleUntilInput(script_.NextDue(clock_.Now()), input_);
+      ExitIfQuitRequested();
       continue;
     }
     const VirtualNanos due = script_.NextDue(clock_.Now());
@@ -256,13 +175,14 @@ std::uint8_t Platform::ReadKey() {
 
 bool Platform::KeyPressed() {
   Spend(Operation::KeyCheck, 0);
-  if (keys_.BreakRequested() || keys_.HasCode()) return true;
+  const KeyBuffer& keys = input_.Keys();
+  if (keys.BreakRequested() || keys.HasCode()) return true;
   if (script_.WaitArmed(clock_.Now())) {
     script_.SatisfyWait(clock_.Now());
     Checkpoint();
-    return keys_.BreakRequested() || keys_.HasCode();
+    return keys.BreakRequested() || keys.HasCode();
   }
-  if (!display_->RealTime() && script_.Finished()) EndScriptUsedUp();
+  if (!pacer_.HoldsToWallClock() && script_.Finished()) EndScriptUsedUp();
   return false;
 }
 
@@ -277,7 +197,7 @@ void Platform::Delay(int milliseconds) {
 }
 
 void Platform::ActOnBreak() {
-  keys_.Clear();
+  input_.Keys().Clear();
   Shutdown();
   textScreen_ << "^C" << std::endl;
   Exit(255);
@@ -304,93 +224,14 @@ void Platform::Exit(int code) {
   throw ProgramExit{code & 0xFF};
 }
 
-// Script and front-end input.
+// Script input.
 
-void Platform::ScriptKey(Keystroke key) { keys_.Push(key); }
-void Platform::ScriptBreak() { keys_.RequestBreak(); }
+void Platform::ScriptKey(Keystroke key) { input_.DeliverKey(key); }
+void Platform::ScriptBreak() { input_.DeliverBreak(); }
 
 void Platform::ScriptShot(const std::string& path) {
-  try {
-    WriteIndexedPng(path, screen_, DefaultPalette());
-  } catch (const SnapshotError& error) {
-    errors_ << "dromb-demo: " << error.what() << std::endl;
-    Exit(2);
-  }
+  if (!recorder_.WriteShot(path)) Exit(2);
 }
-
-void Platform::DeliverKey(Keystroke key) { keys_.Push(key); }
-void Platform::DeliverBreak() { keys_.RequestBreak(); }
-void Platform::DeliverQuit() { quitRequested_ = true; }
-
-void Platform::DeliverCommand(PlatformCommand command) {
-  switch (command) {
-    case PlatformCommand::Screenshot: TakeScreenshot(); break;
-    case PlatformCommand::SlowDown: ChangeSpeed(SlowerSpeed(costs_.Speed())); break;
-    case PlatformCommand::SpeedUp: ChangeSpeed(FasterSpeed(costs_.Speed())); break;
-    case PlatformCommand::TogglePause:
-      paused_ = !paused_;
-      if (paused_) display_->ShowStatus("paused (Alt+Pause resumes)");
-      else ShowSpeed();
-      break;
-  }
-}
-
-// The whole program stands still: nothing is drawn or read and virtual time does not move;
-// the wall clock is picked up afresh when it goes on.
-void Platform::WaitWhilePaused() {
-  if (dirty_) PresentFrame();
-  while (paused_ && !quitRequested_) display_->WaitUntil(*this, WallClock::now() + IdleWake);
-  if (quitRequested_) Exit(255);
-  Resync();
-}
-
-void Platform::ChangeSpeed(double factor) {
-  costs_.SetSpeed(factor);
-  Resync();
-  if (!paused_) ShowSpeed();
-}
-
-// A screenshot that cannot be written is reported and the program goes on: the user asked for a
-// picture, not for the demo to end.
-void Platform::TakeScreenshot() {
-  std::string error;
-  const std::optional<std::filesystem::path> path = ReserveScreenshotPath(settings_.screenshotDirectory, error);
-  if (!path) {
-    errors_ << "dromb-demo: " << error << std::endl;
-    return;
-  }
-  try {
-    WriteIndexedPng(path->string(), screen_, DefaultPalette());
-    display_->ShowStatus("speed " + SpeedName(costs_.Speed()) + ", saved " + path->filename().string());
-  } catch (const SnapshotError& failure) {
-    std::filesystem::remove(*path);
-    errors_ << "dromb-demo: " << failure.what() << std::endl;
-  }
-}
-
-// The recording samples the screen on the virtual clock, one frame per display period at most,
-// so that every front end, headless included, records the same run the same way.
-void Platform::RecordFrameIfDue() {
-  if (!recorder_ || clock_.Now() < nextRecordAt_) return;
-  if (recordDirty_ && graphicsOpen_) {
-    recorder_->AddFrame(screen_, clock_.Now());
-    recordDirty_ = false;
-  }
-  nextRecordAt_ = clock_.Now() + std::chrono::duration_cast<std::chrono::nanoseconds>(FramePeriod).count();
-}
-
-void Platform::FinishRecording() {
-  if (!recorder_) return;
-  if (recordDirty_ && graphicsOpen_) recorder_->AddFrame(screen_, clock_.Now());
-  std::string error;
-  if (!recorder_->Finish(clock_.Now(), error)) {
-    errors_ << "dromb-demo: BGI_RECORD: " << error << std::endl;
-    recordingFailed_ = true;
-  }
-  recorder_.reset();
-}
-
-void Platform::ShowSpeed() { display_->ShowStatus("speed " + SpeedName(costs_.Speed())); }
 
 // The active platform.
 

@@ -10,16 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock/pacer.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/display/display.h"
 #include "platform/driver/driver_file.h"
+#include "platform/input_delivery.h"
 #include "platform/keyboard/key_buffer.h"
 #include "platform/random/generator.h"
 #include "platform/raster/drawing_state.h"
 #include "platform/raster/surface.h"
 #include "platform/script/script_player.h"
 #include "platform/settings/settings.h"
-#include "platform/snapshot/gif_recorder.h"
+#include "platform/snapshot/screen_recorder.h"
 #include "platform/trace/trace.h"
 
 namespace platform {
@@ -33,7 +35,10 @@ struct PlatformOptions {
   std::optional<Trace> trace;                    // Overrides BGI_TRACE (tests keep it in memory).
 };
 
-class Platform final : private ScriptTarget, private InputSink {
+// The coordinator of the parts: graphics mode and the guard, the virtual timeline's checkpoints,
+// key requests and every way out live here; pacing against the wall clock is the pacer's, the
+// recording and screenshots the recorder's, front-end input the input delivery's.
+class Platform final : private ScriptTarget {
  public:
   explicit Platform(PlatformOptions options);  // Throws SettingError for a bad script or trace file.
   ~Platform() override;
@@ -42,7 +47,7 @@ class Platform final : private ScriptTarget, private InputSink {
 
   Surface& Screen() { return screen_; }
   DrawingState& State() { return state_; }
-  KeyBuffer& Keys() { return keys_; }
+  KeyBuffer& Keys() { return input_.Keys(); }
   Trace& CallTrace() { return trace_; }
   VirtualClock& Clock() { return clock_; }
   RandomGenerator& Generator() { return generator_; }
@@ -68,10 +73,13 @@ class Platform final : private ScriptTarget, private InputSink {
 
   // Charges an operation's virtual time and lets due script actions, input and pacing happen.
   void Spend(Operation op, int pixels) {
-    clock_.Advance(costs_.Cost(op, pixels));
+    clock_.Advance(pacer_.Cost(op, pixels));
     if (clock_.Now() >= nextCheckpoint_ || --opsUntilCheckpoint_ <= 0) [[unlikely]] Checkpoint();
   }
-  void MarkDrawn() { dirty_ = recordDirty_ = true; }  // The screen changed since the last frame shown.
+  void MarkDrawn() {  // The screen changed since the last frame shown and recorded.
+    pacer_.MarkDirty();
+    recorder_.MarkDirty();
+  }
 
   // Console services.
   std::uint8_t ReadKey();
@@ -86,31 +94,17 @@ class Platform final : private ScriptTarget, private InputSink {
   // Restores the display, finishes the recording and flushes the trace; every way out calls it,
   // twice is harmless.
   void Shutdown();
-  bool RecordingFailed() const { return recordingFailed_; }  // Known once Shutdown has run.
+  bool RecordingFailed() const { return recorder_.Failed(); }  // Known once Shutdown has run.
 
  private:
   void ScriptKey(Keystroke key) override;
   void ScriptBreak() override;
   void ScriptShot(const std::string& path) override;
-  void DeliverKey(Keystroke key) override;
-  void DeliverBreak() override;
-  void DeliverQuit() override;
-  void DeliverCommand(PlatformCommand command) override;
 
   [[noreturn]] void GraphicsNotOpen();
   void Checkpoint();
   void ScheduleCheckpoint();
-  void Pace();
-  void PresentFrame();
-  void IdleUntilInput();
-  void Resync();
-  void WaitWhilePaused();
-  void ChangeSpeed(double factor);
-  void ShowSpeed();
-  void TakeScreenshot();
-  void RecordFrameIfDue();
-  void FinishRecording();
-  WallClock::time_point WallTimeOf(VirtualNanos when) const;
+  void ExitIfQuitRequested();
   [[noreturn]] void Exit(int code);
   [[noreturn]] void ActOnBreak();
   [[noreturn]] void EndScriptUsedUp();
@@ -124,31 +118,20 @@ class Platform final : private ScriptTarget, private InputSink {
 
   Surface screen_;
   DrawingState state_;
-  KeyBuffer keys_;
   VirtualClock clock_;
-  CostModel costs_;
   RandomGenerator generator_;
   ScriptPlayer script_;
+  Pacer pacer_;
+  ScreenRecorder recorder_;
+  InputDelivery input_;
 
   std::vector<std::string> installedDrivers_;
   GraphStatus status_ = GraphStatus::Ok;
-  bool graphicsOpen_ = false;
-  bool displayOpen_ = false;
+  bool graphicsOpen_ = false;  // The driver loaded and the display open: drawing is allowed.
   Aspect aspect_;
 
-  VirtualNanos nextCheckpoint_ = 0;
-  int opsUntilCheckpoint_ = 0;
-  bool dirty_ = true;
-  bool quitRequested_ = false;
-  bool paused_ = false;
-
-  std::unique_ptr<GifRecorder> recorder_;
-  bool recordDirty_ = true;  // The screen changed since the last recorded frame.
-  VirtualNanos nextRecordAt_ = 0;
-  bool recordingFailed_ = false;
-  WallClock::time_point wallBase_;
-  VirtualNanos virtualBase_ = 0;
-  WallClock::time_point nextFrame_;  // When the next frame is shown and input taken.
+  VirtualNanos nextCheckpoint_ = 0;  // The virtual time of the next checkpoint at the latest.
+  int opsUntilCheckpoint_ = 0;       // Calls left before the next checkpoint.
 };
 
 namespace detail {

@@ -154,7 +154,7 @@ TEST_P(WindowDemo, CtrlBreakEndsWithCode255) {
   START_OR_SKIP(1024, 768);
   ASSERT_TRUE(server_->Type(window_, "ctrl+Pause"));
   const BinaryRun run = demo_->Wait(20);
-  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.exitCode, 255) << run.err;
   EXPECT_EQ(run.out, "^C\n");
 }
 
@@ -164,7 +164,7 @@ TEST_P(WindowDemo, ClosingTheWindowInsideAnEffectEndsWithCode255) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   server_->RequestClose(window_);
   const BinaryRun run = demo_->Wait(20);
-  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.exitCode, 255) << run.err;
 }
 
 TEST_P(WindowDemo, SigtermInsideAnEffectEndsWithCode255) {
@@ -173,7 +173,7 @@ TEST_P(WindowDemo, SigtermInsideAnEffectEndsWithCode255) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   demo_->Signal(SIGTERM);
   const BinaryRun run = demo_->Wait(20);
-  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.exitCode, 255) << run.err;
 }
 
 // Fullscreen and back, three times, each time the whole picture at a whole factor: with a window

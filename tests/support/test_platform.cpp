@@ -1,4 +1,4 @@
-// Builds the in-process platform the program and API tests run against.
+// Builds the in-process platform the program and API tests and the benchmarks run against.
 #include "support/test_platform.h"
 
 #include <cstdlib>
@@ -30,6 +30,7 @@ TestPlatform::TestPlatform(TestPlatformOptions options) : directory_(MakeTempDir
   platformOptions.trace = options.trace ? platform::Trace::InMemory() : platform::Trace();
   platform_ = std::make_unique<platform::Platform>(std::move(platformOptions));
   scope_ = std::make_unique<platform::ActivePlatformScope>(*platform_);
+  if (options.openGraphics) OpenGraphics();
 }
 
 TestPlatform::~TestPlatform() {
@@ -43,11 +44,11 @@ void TestPlatform::OpenGraphics() {
   std::int16_t driver = static_cast<std::int16_t>(InstallUserDriver("SVGA256", nullptr));
   std::int16_t mode = 3;
   InitGraph(driver, mode, "");
-  if (!platform_->GraphicsOpen()) throw std::runtime_error("graphics mode did not open in the test platform");
+  if (!platform_->GraphicsOpen()) throw std::runtime_error("graphics mode did not open in the test platform: " + Errors());
   ClearTrace();
 }
 
-std::optional<int> TestPlatform::Run(void (*routine)()) {
+std::optional<int> RunToExit(void (*routine)()) {
   try {
     routine();
   } catch (const platform::ProgramExit& exit) {

@@ -1,4 +1,5 @@
-// An in-process platform for tests: headless, scripted keys, trace in memory, driver file at hand.
+// An in-process platform for tests and benchmarks: headless, scripted keys, trace in memory,
+// driver file at hand.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,11 @@ struct TestPlatformOptions {
   bool withDriverFile = true;             // Put SVGA256.BGI in the platform's current directory.
   double speed = 1.0;
   bool trace = true;                      // Keep the call trace; long runs that check only the screen switch it off.
+  bool openGraphics = false;              // Open graphics mode at once, as start-up leaves it.
 };
+
+// Runs a routine to its end; returns the exit code if it ended the program, else nullopt.
+std::optional<int> RunToExit(void (*routine)());
 
 class TestPlatform {
  public:
@@ -33,8 +38,7 @@ class TestPlatform {
 
   void OpenGraphics();  // What start-up does: install SVGA256 and open mode 3.
 
-  // Runs a routine to its end; returns the exit code if it ended the program, else nullopt.
-  std::optional<int> Run(void (*routine)());
+  std::optional<int> Run(void (*routine)()) { return RunToExit(routine); }  // On this platform.
 
   std::vector<std::string> TraceLines() const { return platform_->CallTrace().Lines(); }
   void ClearTrace() { platform_->CallTrace().ClearLines(); }

@@ -22,7 +22,10 @@ std::vector<long long> Numbers(const std::string& line) {
 
 std::string Call(std::string_view name, std::initializer_list<long long> arguments) {
   std::string line(name);
-  for (const long long argument : arguments) line += " " + std::to_string(argument);
+  for (const long long argument : arguments) {
+    line += ' ';
+    line += std::to_string(argument);
+  }
   return line;
 }
 

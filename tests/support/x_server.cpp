@@ -19,6 +19,10 @@ bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Xlib's own handler ends the process on any error, such as asking about a window that has just
+// gone; a test must fail on what it checks instead, and still stop its server.
+int IgnoreXErrors(::Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 std::unique_ptr<XServer> XServer::Start(int width, int height, std::string& why) {
@@ -54,6 +58,7 @@ std::unique_ptr<XServer> XServer::Start(int width, int height, std::string& why)
     return nullptr;
   }
   server->name_ = ":" + number;
+  XSetErrorHandler(IgnoreXErrors);
   server->display_ = XOpenDisplay(server->name_.c_str());
   if (!server->display_) {
     why = "cannot connect to Xvfb at " + server->name_;
@@ -154,6 +159,7 @@ bool XServer::StartWindowManager(std::string& why) {
   windowManager_ = fork();
   if (windowManager_ == 0) {
     setenv("DISPLAY", name_.c_str(), 1);
+    std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
     execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
     _exit(127);
@@ -168,11 +174,29 @@ bool XServer::StartWindowManager(std::string& why) {
     XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
                        &after, &value);
     if (value) XFree(value);
-    if (type == XA_WINDOW && count == 1) return true;
+    if (type == XA_WINDOW && count == 1) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  why = "openbox did not start";
-  return false;
+  // It announces itself before it handles requests to map windows, and requests made while it
+  // starts can be lost: a probe window is mapped again and again until it shows in its frame.
+  const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+  bool managing = false;
+  for (int attempt = 0; attempt < 100 && !managing; ++attempt) {
+    if (attempt % 5 == 0) XMapWindow(display_, probe);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, probe, &attributes);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int childCount = 0;
+    XQueryTree(display_, probe, &root, &parent, &children, &childCount);
+    if (children) XFree(children);
+    managing = attributes.map_state == IsViewable && parent != root;  // Mapped inside its frame.
+    if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  if (!managing) why = "openbox did not start";
+  return managing;
 }
 
 }  // namespace testing_support

@@ -1,4 +1,5 @@
-// The present path's expansion: two pixels per table look-up, and blocks of one colour stored whole.
+// The present path's expansion: 64 pixels per few byte permutations where the processor has them,
+// else two pixels per table look-up and blocks of one colour stored whole.
 #include "platform/display/frame_pixels.h"
 
 #include <array>
@@ -9,6 +10,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>  // Required for: the one-colour test and the 16-byte stores
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define DROMB_BYTE_SHUFFLES 1
+#include <immintrin.h>  // Required for: the 512-bit byte permutations
 #endif
 
 namespace platform {
@@ -81,10 +86,7 @@ inline void ExpandBlock(const std::uint64_t* pairs, const std::uint8_t* in, std:
   for (std::size_t i = 0; i < BlockSize; i += 8) ExpandEight(pairs, in + i, out + i);
 }
 
-}  // namespace
-
-void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
-  assert(out.size() >= screen.Size());
+void ExpandPortable(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
   static thread_local PairTable table;  // Each front end presents from one thread.
   const std::uint64_t* pairs = table.For(palette);
   const std::uint8_t* in = screen.Data();
@@ -94,6 +96,124 @@ void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::u
     for (; i + BlockSize <= size; i += BlockSize) ExpandBlock(pairs, in + i, out.data() + i);
   }
   for (; i < size; ++i) out[i] = static_cast<std::uint32_t>(pairs[in[i]]);  // pairs[x] starts with x's pixel.
+}
+
+#if DROMB_BYTE_SHUFFLES
+// The palette as three 256-byte tables, one per channel: a 64-byte vector of indices looks each
+// channel up with two permutations over 128 bytes (bit 7 of the index picks which) and a blend.
+// Two more permutations per 16 pixels then lay blue, green and red out as 0x00RRGGBB words. That
+// is about 25 instructions for 64 pixels whatever the picture, against the pair table's 4 loads
+// per 8 pixels from 512 KiB, which miss the caches on a busy frame. The stores go past the caches:
+// the output is a whole frame written once, and an ordinary store to a line that is not cached
+// (as the frame's are not, after the rest of a frame's work) first reads that line from memory,
+// doubling the traffic.
+class ChannelTables {
+ public:
+  const ChannelTables& For(const Palette& palette) {
+    if (!built_ || palette != palette_) {
+      palette_ = palette;
+      built_ = true;
+      for (std::size_t i = 0; i < 256; ++i) {
+        blue_[i] = palette[i].b;
+        green_[i] = palette[i].g;
+        red_[i] = palette[i].r;
+      }
+    }
+    return *this;
+  }
+
+  alignas(64) std::uint8_t blue_[256];
+  alignas(64) std::uint8_t green_[256];
+  alignas(64) std::uint8_t red_[256];
+
+ private:
+  Palette palette_{};
+  bool built_ = false;
+};
+
+// Byte 4j of output vector k takes blue byte 16k + j, byte 4j + 1 green byte 16k + j (64 up: the
+// second table of the pair), byte 4j + 2 red byte 16k + j; byte 4j + 3 stays zero.
+constexpr auto LayoutControls = [] {
+  std::array<std::array<std::uint8_t, 64>, 4> controls{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    for (std::size_t j = 0; j < 16; ++j) {
+      const auto source = static_cast<std::uint8_t>(16 * k + j);
+      controls[k][4 * j] = source;
+      controls[k][4 * j + 1] = static_cast<std::uint8_t>(64 + source);
+      controls[k][4 * j + 2] = source;
+    }
+  }
+  return controls;
+}();
+
+#define DROMB_SHUFFLE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+DROMB_SHUFFLE_TARGET inline __m512i LookUp(__m512i indices, __mmask64 high, const std::uint8_t* table) {
+  const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(table), indices, _mm512_load_si512(table + 64));
+  const __m512i upper =
+      _mm512_permutex2var_epi8(_mm512_load_si512(table + 128), indices, _mm512_load_si512(table + 192));
+  return _mm512_mask_blend_epi8(high, low, upper);
+}
+
+DROMB_SHUFFLE_TARGET void ExpandByteShuffles(const Surface& screen, const Palette& palette,
+                                             std::span<std::uint32_t> out) {
+  static thread_local ChannelTables cache;
+  const ChannelTables& tables = cache.For(palette);
+  const std::uint8_t* in = screen.Data();
+  std::uint32_t* pixels = out.data();
+  const std::size_t size = screen.Size();
+  constexpr __mmask64 BlueAndGreen = 0x3333333333333333ULL;
+  constexpr __mmask64 Red = 0x4444444444444444ULL;
+  __m512i controls[4];
+  for (std::size_t k = 0; k < 4; ++k) controls[k] = _mm512_loadu_si512(LayoutControls[k].data());
+  // Up to where the output is aligned to a cache line, so that each vector fills one line.
+  std::size_t i = 0;
+  for (; i < size && reinterpret_cast<std::uintptr_t>(pixels + i) % 64 != 0; ++i) pixels[i] = PackXrgb(palette[in[i]]);
+  for (; i + 64 <= size; i += 64) {
+    const __m512i indices = _mm512_loadu_si512(in + i);
+    const __mmask64 high = _mm512_movepi8_mask(indices);
+    const __m512i blue = LookUp(indices, high, tables.blue_);
+    const __m512i green = LookUp(indices, high, tables.green_);
+    const __m512i red = LookUp(indices, high, tables.red_);
+    for (std::size_t k = 0; k < 4; ++k) {
+      __m512i words = _mm512_maskz_permutex2var_epi8(BlueAndGreen, blue, controls[k], green);
+      words = _mm512_mask_permutexvar_epi8(words, Red, controls[k], red);
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(pixels + i + 16 * k), words);
+    }
+  }
+  _mm_sfence();
+  for (; i < size; ++i) pixels[i] = PackXrgb(palette[in[i]]);
+}
+
+bool HasByteShuffles() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+}
+#endif
+
+}  // namespace
+
+bool PathAvailable(ExpansionPath path) {
+#if DROMB_BYTE_SHUFFLES
+  if (path == ExpansionPath::ByteShuffles) return HasByteShuffles();
+#endif
+  return path == ExpansionPath::Portable;
+}
+
+void ExpandFrameBy(ExpansionPath path, const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
+  assert(out.size() >= screen.Size());
+  assert(PathAvailable(path));
+#if DROMB_BYTE_SHUFFLES
+  if (path == ExpansionPath::ByteShuffles) return ExpandByteShuffles(screen, palette, out);
+#endif
+  ExpandPortable(screen, palette, out);
+}
+
+void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
+  static const ExpansionPath fastest =
+      PathAvailable(ExpansionPath::ByteShuffles) ? ExpansionPath::ByteShuffles : ExpansionPath::Portable;
+  ExpandFrameBy(fastest, screen, palette, out);
 }
 
 }  // namespace platform

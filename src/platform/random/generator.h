@@ -10,7 +10,7 @@ class RandomGenerator {
  public:
   void Seed(std::uint64_t seed);
   std::uint32_t Next();          // Uniform over all 32-bit values.
-  int Below(int bound);          // Uniform over 0..bound-1 without modulo bias; 0 when bound <= 0.
+  int Below(int bound);          // Exactly uniform over 0..bound-1, no division as a rule; 0 when bound <= 0.
 
  private:
   std::uint64_t state_ = 0x853C49E6748FEA9BULL;

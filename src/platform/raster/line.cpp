@@ -248,11 +248,17 @@ int DrawLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colo
   return static_cast<int>(count);
 }
 
+// The four sides share no pixel: the top and bottom rows run corner to corner, the columns
+// between them, so that each pixel of the outline is set, and counted, once.
 int DrawRectangle(Surface& surface, int left, int top, int right, int bottom, std::uint8_t color) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
   int painted = DrawLine(surface, left, top, right, top, color);
-  painted += DrawLine(surface, right, top, right, bottom, color);
-  painted += DrawLine(surface, right, bottom, left, bottom, color);
-  painted += DrawLine(surface, left, bottom, left, top, color);
+  if (bottom == top) return painted;
+  painted += DrawLine(surface, left, bottom, right, bottom, color);
+  if (bottom - top == 1) return painted;
+  painted += DrawLine(surface, left, top + 1, left, bottom - 1, color);
+  if (right != left) painted += DrawLine(surface, right, top + 1, right, bottom - 1, color);
   return painted;
 }
 

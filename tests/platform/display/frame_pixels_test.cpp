@@ -1,4 +1,5 @@
-// ExpandFrame against the plain look-up of every pixel in the palette.
+// ExpandFrame, by each of its paths the processor has, against the plain look-up of every pixel in
+// the palette.
 #include "platform/display/frame_pixels.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,18 @@ std::vector<std::uint32_t> Expected(const Surface& screen, const Palette& palett
   return pixels;
 }
 
-std::vector<std::uint32_t> Expanded(const Surface& screen, const Palette& palette) {
-  std::vector<std::uint32_t> pixels(screen.Size(), 0xDEADBEEF);
-  ExpandFrame(screen, palette, pixels);
-  return pixels;
-}
+class ExpandFrameByPath : public testing::TestWithParam<ExpansionPath> {
+ protected:
+  void SetUp() override {
+    if (!PathAvailable(GetParam())) GTEST_SKIP() << "this processor or build does not have the path";
+  }
+
+  std::vector<std::uint32_t> Expanded(const Surface& screen, const Palette& palette) {
+    std::vector<std::uint32_t> pixels(screen.Size(), 0xDEADBEEF);
+    platform::ExpandFrameBy(GetParam(), screen, palette, pixels);
+    return pixels;
+  }
+};
 
 // A palette unlike the default, so that a table kept from another palette shows.
 Palette ShuffledPalette(unsigned seed) {
@@ -29,7 +37,7 @@ Palette ShuffledPalette(unsigned seed) {
   return palette;
 }
 
-TEST(ExpandFrame, EveryPixelIsItsPaletteColour) {
+TEST_P(ExpandFrameByPath, EveryPixelIsItsPaletteColour) {
   Surface noise;
   std::mt19937 random(3);
   for (int y = 0; y < ScreenHeight; ++y) {
@@ -40,7 +48,7 @@ TEST(ExpandFrame, EveryPixelIsItsPaletteColour) {
 
 // Blocks of one colour of every length, starting anywhere: the one-colour shortcut must neither
 // miss a differing pixel at either end of a block nor spill into the next one.
-TEST(ExpandFrame, OneColourBlocksAndTheirEdgesComeOutExact) {
+TEST_P(ExpandFrameByPath, OneColourBlocksAndTheirEdgesComeOutExact) {
   Surface blocks;
   std::mt19937 random(5);
   std::uniform_int_distribution<int> length(1, 40), color(0, 255);
@@ -57,7 +65,7 @@ TEST(ExpandFrame, OneColourBlocksAndTheirEdgesComeOutExact) {
   EXPECT_EQ(Expanded(black, DefaultPalette()), Expected(black, DefaultPalette()));
 }
 
-TEST(ExpandFrame, AChangedPaletteTakesEffectOnTheNextFrame) {
+TEST_P(ExpandFrameByPath, AChangedPaletteTakesEffectOnTheNextFrame) {
   Surface screen;
   for (int x = 0; x < 256; ++x) screen.Set(x, 10, static_cast<std::uint8_t>(x));
   const Palette first = ShuffledPalette(1);
@@ -66,6 +74,22 @@ TEST(ExpandFrame, AChangedPaletteTakesEffectOnTheNextFrame) {
   EXPECT_EQ(Expanded(screen, second), Expected(screen, second));
   EXPECT_EQ(Expanded(screen, DefaultPalette()), Expected(screen, DefaultPalette()));
 }
+
+// Every index through every palette entry in each position of a 64-pixel block, and a tail.
+TEST_P(ExpandFrameByPath, EveryIndexComesOutInEveryPositionOfABlock) {
+  Surface ramp;
+  std::uint8_t* pixels = ramp.Row(0);
+  for (std::size_t i = 0; i < ramp.Size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  const Palette palette = ShuffledPalette(3);
+  EXPECT_EQ(Expanded(ramp, palette), Expected(ramp, palette));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ExpandFrameByPath, testing::Values(ExpansionPath::Portable, ExpansionPath::ByteShuffles),
+                         [](const testing::TestParamInfo<ExpansionPath>& path) {
+                           return path.param == ExpansionPath::Portable ? "Portable" : "ByteShuffles";
+                         });
+
+TEST(ExpandFrame, ThePortablePathIsAlwaysThere) { EXPECT_TRUE(PathAvailable(ExpansionPath::Portable)); }
 
 }  // namespace
 }  // namespace platform

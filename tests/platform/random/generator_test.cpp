@@ -50,16 +50,39 @@ TEST(RandomGenerator, SmallBoundsAreEvenlySpread) {
   EXPECT_LT(chiSquare, 40.8);  // 17 degrees of freedom, p = 0.001.
 }
 
-TEST(RandomGenerator, LargeBoundsHaveNoModuloBias) {
-  // For 3 * 2^29 a plain modulo of 32 bits would make the lowest 2^30 values one and a half times as
-  // likely as the rest: a third of the range would be drawn 3/8 of the time instead of 1/3.
+// Both ways a 32-bit draw is commonly cut to a bound leave a bias at 3 * 2^29, where a draw
+// covers 8/3 results: a plain modulo makes the lowest 2^30 values one and a half times as likely
+// as the rest (a third of the range drawn 3/8 of the time instead of 1/3); a plain multiply-and-
+// shift gives every result whose remainder by 3 is 2 two draws where the others get three (1/4
+// of the time instead of 1/3).
+TEST(RandomGenerator, LargeBoundsHaveNoBias) {
   RandomGenerator generator;
   generator.Seed(99);
   constexpr int Bound = 3 << 29;
-  int low = 0;
   constexpr int Draws = 60000;
-  for (int i = 0; i < Draws; ++i) low += generator.Below(Bound) < Bound / 3;
+  int low = 0, remainderTwo = 0;
+  for (int i = 0; i < Draws; ++i) {
+    const int value = generator.Below(Bound);
+    low += value < Bound / 3;
+    remainderTwo += value % 3 == 2;
+  }
   EXPECT_NEAR(low / double(Draws), 1.0 / 3, 0.01);
+  EXPECT_NEAR(remainderTwo / double(Draws), 1.0 / 3, 0.01);
+}
+
+// The sequence of a seed is part of every seeded run: the gallery's pictures and the tests' are
+// made of it, and the web build's page is held to the native snapshots of the same seed. It must
+// not depend on the machine, the compiler or the word size; these are its first draws.
+TEST(RandomGenerator, TheSequenceOfASeedIsTheSameEverywhere) {
+  RandomGenerator generator;
+  generator.Seed(1);
+  std::vector<long long> drawn;
+  for (int i = 0; i < 4; ++i) drawn.push_back(generator.Next());
+  for (int bound : {800, 600, 30, 2, 2147483647}) {
+    for (int i = 0; i < 4; ++i) drawn.push_back(generator.Below(bound));
+  }
+  EXPECT_EQ(drawn, (std::vector<long long>{3837723197, 788362265, 2737532335, 8281412, 155, 34, 775, 502, 84, 273, 8, 125, 12, 9, 20, 5, 0, 1, 0, 1,
+                                                 1114120576, 456602612, 1003132502, 1143331269}));
 }
 
 }  // namespace

@@ -4,44 +4,17 @@
 
 #include <cstring>
 #include <random>
-#include <set>
-#include <utility>
 
 #include "platform/raster/circle.h"
+#include "support/plain_raster.h"
 
 namespace platform {
 namespace {
 
-using PixelSet = std::set<std::pair<int, int>>;
-
-// The loop the optimised circle must match: the octant's point and its mirror images, each
-// tested against the screen, repeats counted once.
-PixelSet ReferenceCircle(int cx, int cy, int radius) {
-  PixelSet pixels;
-  const auto plot = [&](long long x, long long y) {
-    if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) pixels.insert({int(x), int(y)});
-  };
-  int x = 0, y = radius, decision = 1 - radius;
-  while (x <= y) {
-    for (const auto& [dx, dy] : {std::pair{x, y}, {y, x}}) {
-      plot(cx + dx, cy + dy);
-      plot(cx - dx, cy + dy);
-      plot(cx + dx, cy - dy);
-      plot(cx - dx, cy - dy);
-    }
-    if (decision < 0) {
-      decision += 2 * x + 3;
-    } else {
-      decision += 2 * (x - y) + 5;
-      --y;
-    }
-    ++x;
-  }
-  return pixels;
-}
+using testing_support::PixelSet;
 
 void ExpectSameCircle(Surface& surface, int cx, int cy, int radius) {
-  const PixelSet expected = ReferenceCircle(cx, cy, radius);
+  const PixelSet expected = testing_support::PlainCirclePixels(cx, cy, radius);
   const int painted = DrawCircle(surface, cx, cy, radius, 9);
   ASSERT_EQ(painted, static_cast<int>(expected.size())) << cx << "," << cy << " r " << radius;
   for (const auto& [x, y] : expected) {

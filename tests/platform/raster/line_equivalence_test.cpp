@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/raster/line.h"
+#include "support/plain_raster.h"
 
 namespace platform {
 namespace {
@@ -21,24 +22,9 @@ using Pixels = std::vector<std::pair<int, int>>;
 // The loop the optimised line must match: every step taken, every pixel tested.
 Pixels ReferenceLine(int x1, int y1, int x2, int y2) {
   Pixels pixels;
-  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
-  const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  long long error = dx + dy;
-  for (;;) {
-    if (Surface::Contains(x1, y1)) pixels.push_back({x1, y1});
-    if (x1 == x2 && y1 == y2) break;
-    const long long doubled = 2 * error;
-    if (doubled >= dy) {
-      error += dy;
-      x1 += sx;
-    }
-    if (doubled <= dx) {
-      error += dx;
-      y1 += sy;
-    }
-  }
+  testing_support::WalkPlainLine(x1, y1, x2, y2, [&](int x, int y) {
+    if (Surface::Contains(x, y)) pixels.push_back({x, y});
+  });
   return pixels;
 }
 

@@ -6,6 +6,8 @@
 #include <set>
 #include <utility>
 
+#include "support/plain_raster.h"
+
 namespace platform {
 namespace {
 
@@ -64,22 +66,10 @@ TEST(DrawLine, LinesBeyondTheEdgeDrawTheirVisiblePartOnly) {
                         Case{-50, -20, 850, 640}, Case{100, 700, 100, -700}, Case{-5, -5, -1, -1}}) {
     Surface clipped;
     DrawLine(clipped, c.x1, c.y1, c.x2, c.y2, 3);
-    // The same line, shifted fully onto the screen where possible, tells which pixels it has.
-    PixelSet expected;
-    {
-      long long dx = std::llabs(static_cast<long long>(c.x2) - c.x1), dy = -std::llabs(static_cast<long long>(c.y2) - c.y1);
-      int sx = c.x1 < c.x2 ? 1 : -1, sy = c.y1 < c.y2 ? 1 : -1;
-      long long err = dx + dy;
-      int x = c.x1, y = c.y1;
-      for (;;) {
-        if (Surface::Contains(x, y)) expected.insert({x, y});
-        if (x == c.x2 && y == c.y2) break;
-        const long long e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
-      }
-    }
-    EXPECT_EQ(Lit(clipped), expected);
+    // The plain loop takes every step of the whole line and keeps the ones on the screen.
+    Surface expected;
+    testing_support::PlainLine(expected, c.x1, c.y1, c.x2, c.y2, 3);
+    EXPECT_EQ(Lit(clipped), Lit(expected));
   }
 }
 
@@ -92,6 +82,35 @@ TEST(DrawRectangle, OutlineHasItsFourCornersAndNothingInside) {
   EXPECT_EQ(surface.At(98, 98), 0);
   EXPECT_EQ(surface.At(400, 300), 0);
   EXPECT_EQ(Lit(surface).size(), 2u * (703 - 97 + 1) + 2u * (503 - 97 - 1));
+}
+
+// The count is the number of pixels set, corners once, for every shape an outline can take.
+TEST(DrawRectangle, ReturnsThePixelsItSets) {
+  struct Case {
+    const char* what;
+    int left, top, right, bottom;
+    std::size_t pixels;
+  };
+  const Case cases[] = {
+      {"3x3", 10, 10, 12, 12, 8},
+      {"3x3, corners reversed", 12, 12, 10, 10, 8},
+      {"2x2", 10, 10, 11, 11, 4},
+      {"one pixel", 10, 10, 10, 10, 1},
+      {"one row", 10, 10, 19, 10, 10},
+      {"one column", 10, 10, 10, 19, 10},
+      {"two rows", 10, 10, 19, 11, 20},
+      {"two columns", 10, 10, 11, 19, 20},
+      {"the menu frame", 97, 97, 703, 503, 2 * 607 + 2 * 405},
+      {"left side off the screen", -5, 10, 4, 14, 5 + 5 + 3},
+      {"past the bottom right corner", 795, 595, 805, 605, 5 + 4},
+      {"wholly off the screen", -20, -20, -10, -10, 0},
+  };
+  for (const Case& c : cases) {
+    Surface surface;
+    const int painted = DrawRectangle(surface, c.left, c.top, c.right, c.bottom, 7);
+    EXPECT_EQ(static_cast<std::size_t>(painted), c.pixels) << c.what;
+    EXPECT_EQ(Lit(surface).size(), c.pixels) << c.what;
+  }
 }
 
 TEST(DrawRectangle, CornersInAnyOrderGiveTheSameOutline) {

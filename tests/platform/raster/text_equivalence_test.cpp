@@ -2,43 +2,18 @@
 // count for random texts, sizes, justifications and positions, many of them past an edge.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
 #include <utility>
 
-#include "platform/raster/font8x8.h"
 #include "platform/raster/text.h"
+#include "support/plain_raster.h"
 
 namespace platform {
 namespace {
 
-// Every lit glyph pixel as a size x size square, each screen pixel tested.
-int ReferenceText(Surface& surface, const DrawingState& state, int x, int y, const std::string& text) {
-  const TextBox box = PlaceText(state, x, y, text.size());
-  if (box.left < 0 || text.empty()) return 0;
-  const int scale = box.cellSize / 8;
-  int painted = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const Glyph& glyph = GlyphFor(static_cast<unsigned char>(text[i]));
-    for (int row = 0; row < 8; ++row) {
-      for (int column = 0; column < 8; ++column) {
-        if ((glyph[row] & (0x80 >> column)) == 0) continue;
-        for (int dy = 0; dy < scale; ++dy) {
-          for (int dx = 0; dx < scale; ++dx) {
-            const int px = box.left + static_cast<int>(i) * box.cellSize + column * scale + dx;
-            const int py = box.top + row * scale + dy;
-            if (!Surface::Contains(px, py)) continue;
-            surface.Set(px, py, state.color);
-            ++painted;
-          }
-        }
-      }
-    }
-  }
-  return painted;
-}
+using testing_support::PlainText;
 
 TEST(TextEquivalence, RandomTextsMatchThePlainLoop) {
   std::mt19937 random(41);
@@ -55,7 +30,7 @@ TEST(TextEquivalence, RandomTextsMatchThePlainLoop) {
     const int px = x(random), py = y(random);
     Surface drawn, expected;
     const int painted = DrawText(drawn, state, px, py, text);
-    ASSERT_EQ(painted, ReferenceText(expected, state, px, py, text)) << "at " << px << "," << py << " size " << state.charSize;
+    ASSERT_EQ(painted, PlainText(expected, state, px, py, text)) << "at " << px << "," << py << " size " << state.charSize;
     ASSERT_EQ(std::memcmp(drawn.Data(), expected.Data(), drawn.Size()), 0)
         << "at " << px << "," << py << " size " << state.charSize;
   }
@@ -73,7 +48,7 @@ TEST(TextEquivalence, CellsCutByTheEdgesMatchThePlainLoop) {
         const int px = x + (y == 300 ? shift : 0), py = y + (y == 300 ? 0 : shift);
         Surface drawn, expected;
         const int painted = DrawText(drawn, state, px, py, "#@W");
-        ASSERT_EQ(painted, ReferenceText(expected, state, px, py, "#@W")) << px << "," << py << " size " << size;
+        ASSERT_EQ(painted, PlainText(expected, state, px, py, "#@W")) << px << "," << py << " size " << size;
         ASSERT_EQ(std::memcmp(drawn.Data(), expected.Data(), drawn.Size()), 0) << px << "," << py << " size " << size;
       }
     }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/raster/font8x8.h"
+#include "support/plain_raster.h"
 
 namespace platform {
 namespace {
@@ -52,24 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{H::Center, V::Bottom, 1, 10, 10, "x", 7, 2}));
 
 // Fills the screen with a marker colour, draws, and checks every pixel of the screen.
+// On a screen of another colour: the glyph pixels change, nothing else does.
 void ExpectOnlyGlyphPixels(const DrawingState& state, int x, int y, const std::string& text) {
-  Surface surface;
-  surface.Fill(7);
-  DrawText(surface, state, x, y, text);
-  const TextBox box = PlaceText(state, x, y, text.size());
-  const int scale = box.cellSize / 8;
+  Surface drawn, expected;
+  drawn.Fill(7);
+  expected.Fill(7);
+  DrawText(drawn, state, x, y, text);
+  testing_support::PlainText(expected, state, x, y, text);
   for (int py = 0; py < ScreenHeight; ++py) {
     for (int px = 0; px < ScreenWidth; ++px) {
-      std::uint8_t expected = 7;
-      const int dx = px - box.left;
-      const int dy = py - box.top;
-      if (dx >= 0 && dy >= 0 && dx < box.width && dy < box.cellSize) {
-        const auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(dx / box.cellSize)]);
-        const int column = dx % box.cellSize / scale;
-        const int row = dy / scale;
-        if (GlyphFor(code)[row] & (0x80 >> column)) expected = state.color;
-      }
-      ASSERT_EQ(surface.At(px, py), expected) << "pixel " << px << "," << py;
+      ASSERT_EQ(drawn.At(px, py), expected.At(px, py)) << "pixel " << px << "," << py;
     }
   }
 }

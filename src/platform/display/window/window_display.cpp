@@ -104,6 +104,7 @@ class WindowDisplay final : public Display {
 
  private:
   bool Fail(std::string& reason, std::string_view what);
+  bool MayUseGpu() const;  // Will the presenter be a GPU renderer, or at least try one?
   std::unique_ptr<Presenter> OpenPresenter(std::string& reason);
   void SetFullscreen(bool on);
   bool Handle(const SDL_Event& event, InputSink& sink);  // True when input was delivered.
@@ -131,10 +132,13 @@ bool WindowDisplay::Fail(std::string& reason, std::string_view what) {
 // A GPU renderer where the machine has one; the window surface where the only renderer would
 // rasterise on the CPU, which shows the same frame at a fraction of the cost. The quick look for
 // a GPU device comes first, so that a machine without one never loads GL at all.
+bool WindowDisplay::MayUseGpu() const {
+  return renderer_ == RendererChoice::Gpu || (renderer_ == RendererChoice::Auto && !NoHardwareRenderer());
+}
+
 std::unique_ptr<Presenter> WindowDisplay::OpenPresenter(std::string& reason) {
   const auto surface = [this] { return std::make_unique<SurfacePresenter>(window_, scale_); };
-  if (renderer_ == RendererChoice::Surface) return surface();
-  if (renderer_ == RendererChoice::Auto && NoHardwareRenderer()) return surface();
+  if (!MayUseGpu()) return surface();
   std::unique_ptr<GpuPresenter> gpu = GpuPresenter::Create(window_, scale_, reason);
   if (renderer_ == RendererChoice::Gpu) return gpu;
   if (!gpu || gpu->Software()) return surface();
@@ -153,6 +157,7 @@ bool WindowDisplay::Open(std::string& reason) {
     return false;
   }
   videoStarted_ = true;
+  TolerateWindowSystemErrors();
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen" || driver == "dummy") {
     reason = "cannot open a window: no desktop display (only SDL's " + std::string(driver) + " video driver)";
@@ -166,6 +171,9 @@ bool WindowDisplay::Open(std::string& reason) {
   InitialWindowSize(desktop.w, desktop.h, width, height);
   // Fullscreen from the start goes through the same toggle as Alt+Enter, before the window shows.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen_ ? SDL_WINDOW_HIDDEN : 0);
+  // A window for a GL renderer is made for GL at once: SDL would otherwise destroy it and make
+  // another when the renderer comes, which costs time and shows a window that vanishes.
+  if (MayUseGpu()) flags |= SDL_WINDOW_OPENGL;
   window_ = SDL_CreateWindow(std::string(ProgramName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, flags);
   if (!window_) return Fail(reason, "window");

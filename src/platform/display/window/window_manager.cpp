@@ -1,4 +1,5 @@
-// An X window manager announces itself with a _NET_SUPPORTING_WM_CHECK window on the root window.
+// An X window manager announces itself with a _NET_SUPPORTING_WM_CHECK window on the root window;
+// X errors are ignored rather than fatal.
 #include "platform/display/window/window_manager.h"
 
 #include <SDL_syswm.h>
@@ -9,6 +10,19 @@
 #endif
 
 namespace platform {
+#if defined(DROMB_HAVE_X11)
+namespace {
+
+int IgnoreError(::Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+#endif
+
+void TolerateWindowSystemErrors() {
+#if defined(DROMB_HAVE_X11)
+  XSetErrorHandler(IgnoreError);
+#endif
+}
 
 bool HasWindowManager(SDL_Window* window) {
 #if defined(DROMB_HAVE_X11)

@@ -1,0 +1,123 @@
+// Frame pacing, speed and pause against the wall clock.
+#include "platform/clock/pacer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/clock/speed_ladder.h"
+#include "platform/input_delivery.h"
+#include "platform/raster/palette.h"
+
+namespace platform {
+namespace {
+
+constexpr VirtualNanos CheckInterval = NanosPerMilli;  // Virtual time between pacing checks.
+constexpr int CallsBetweenChecks = 4096;  // Also check after this many calls (free drawing).
+constexpr auto MaxLag = std::chrono::milliseconds(250);  // Further behind: stop catching up.
+constexpr auto IdleWake = std::chrono::milliseconds(500);
+
+}  // namespace
+
+Pacer::Pacer(Display& display, const Surface& screen, VirtualClock& clock, double speed, WallClockReader wallNow)
+    : display_(display), screen_(screen), clock_(clock), wallNow_(wallNow) {
+  costs_.SetSpeed(speed);
+}
+
+void Pacer::Start() {
+  Resync();
+  ShowSpeed();
+  PresentFrame();
+  nextFrame_ = wallBase_ + FramePeriod;
+}
+
+VirtualNanos Pacer::NextCheck(VirtualNanos now) const {
+  return HoldsToWallClock() ? now + CheckInterval : Forever;
+}
+
+int Pacer::CallsPerCheck() const { return HoldsToWallClock() ? CallsBetweenChecks : INT32_MAX; }
+
+// Frames go out on a fixed grid of wall time, one per display refresh. Between two of them the
+// program may run ahead of the wall clock, since nothing it draws shows before the next frame
+// anyway: a busy effect sleeps once a frame, until the frame is due, instead of at every check,
+// and every refresh that has a change shows it. Input is taken at every frame.
+void Pacer::Keep(InputDelivery& input) {
+  if (!HoldsToWallClock()) return;
+  for (;;) {
+    if (input.QuitRequested()) return;
+    if (paused_) {
+      WaitWhilePaused(input);
+      continue;
+    }
+    const WallClock::time_point now = wallNow_();
+    if (now >= nextFrame_) {
+      display_.Poll(input);
+      if (input.QuitRequested() || paused_) continue;
+      if (dirty_) PresentFrame();
+      nextFrame_ += FramePeriod;
+      if (nextFrame_ <= now) nextFrame_ = now + FramePeriod;  // Fell behind: no backlog of frames.
+    }
+    const WallClock::time_point due = WallTimeOf(clock_.Now());
+    if (due <= now) {
+      if (now - due > MaxLag) Resync();
+      return;
+    }
+    if (due < nextFrame_) return;  // Ahead, but only within the frame being drawn.
+    display_.WaitUntil(input, dirty_ ? nextFrame_ : due);
+  }
+}
+
+void Pacer::IdleUntilInput(VirtualNanos due, InputDelivery& input) {
+  if (dirty_) PresentFrame();
+  const WallClock::time_point wake = due == Forever ? wallNow_() + IdleWake : WallTimeOf(due);
+  display_.WaitForKey(input, wake);
+  if (input.QuitRequested()) return;
+  if (paused_) WaitWhilePaused(input);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(wallNow_() - wallBase_);
+  clock_.AdvanceTo(virtualBase_ + elapsed.count());
+}
+
+void Pacer::SlowDown() { SetSpeed(SlowerSpeed(costs_.Speed())); }
+void Pacer::SpeedUp() { SetSpeed(FasterSpeed(costs_.Speed())); }
+
+void Pacer::TogglePause() {
+  paused_ = !paused_;
+  if (paused_) display_.ShowStatus("paused (Alt+Pause resumes)");
+  else ShowSpeed();
+}
+
+void Pacer::ShowSpeed(std::string_view addition) {
+  display_.ShowStatus("speed " + SpeedName(costs_.Speed()) + std::string(addition));
+}
+
+// A new speed takes effect from now on: the time already run is not re-timed.
+void Pacer::SetSpeed(double factor) {
+  costs_.SetSpeed(factor);
+  Resync();
+  if (!paused_) ShowSpeed();
+}
+
+void Pacer::PresentFrame() {
+  display_.Present(screen_, DefaultPalette());
+  dirty_ = false;
+}
+
+// The whole program stands still: nothing is drawn or read and virtual time does not move;
+// the wall clock is picked up afresh when it goes on.
+void Pacer::WaitWhilePaused(InputDelivery& input) {
+  if (dirty_) PresentFrame();
+  while (paused_ && !input.QuitRequested()) display_.WaitUntil(input, wallNow_() + IdleWake);
+  if (input.QuitRequested()) return;
+  Resync();
+}
+
+void Pacer::Resync() {
+  wallBase_ = wallNow_();
+  virtualBase_ = clock_.Now();
+  nextFrame_ = wallBase_;
+}
+
+WallClock::time_point Pacer::WallTimeOf(VirtualNanos when) const {
+  return wallBase_ + std::chrono::nanoseconds(when - virtualBase_);
+}
+
+}  // namespace platform

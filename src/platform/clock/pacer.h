@@ -1,0 +1,87 @@
+// Holds virtual time to the wall clock on a real-time display: speed, pause and frame pacing.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "platform/clock/virtual_clock.h"
+#include "platform/display/display.h"
+#include "platform/raster/surface.h"
+
+namespace platform {
+
+class InputDelivery;
+
+// Frames are shown, and recorded, at most this often: a 60 Hz display.
+inline constexpr auto FramePeriod = std::chrono::microseconds(16'667);
+
+// Where the pacer reads the wall clock; tests give it a clock they move by hand.
+using WallClockReader = WallClock::time_point (*)();
+
+// The program runs on virtual time; a real-time display must not let it run ahead of the wall
+// clock. The pacer shows frames at the display's rate, sleeps (taking input) while the program is
+// ahead, keeps the speed the costs are divided by, and stops everything while paused. On a display
+// that is not real-time (headless) it only keeps the speed: virtual time runs as fast as it can.
+//
+// Input reached while pacing lands in an InputDelivery; a quit request makes every wait return at
+// once, and the caller ends the program.
+class Pacer {
+ public:
+  Pacer(Display& display, const Surface& screen, VirtualClock& clock, double speed,
+        WallClockReader wallNow = &WallClock::now);
+
+  // What an operation costs at the current speed. Inline: every drawing call asks.
+  VirtualNanos Cost(Operation op, int pixels) const { return costs_.Cost(op, pixels); }
+  double Speed() const { return costs_.Speed(); }
+  bool Paused() const { return paused_; }
+  bool HoldsToWallClock() const { return display_.RealTime(); }
+
+  void MarkDirty() { dirty_ = true; }  // The screen changed since the last frame shown.
+
+  // Graphics mode opened on the display: the wall clock is picked up afresh, the speed shown, the
+  // cleared screen presented.
+  void Start();
+
+  // The latest virtual time of the next pacing check, and how many calls may pass before it (so
+  // that drawing that costs nothing, at the `max` speed, still shows frames and takes input).
+  VirtualNanos NextCheck(VirtualNanos now) const;
+  int CallsPerCheck() const;
+
+  // The pacing check, while graphics mode is open: shows a frame when one is due and sleeps while
+  // virtual time is ahead of the wall clock. Far behind it, the pacer stops catching up.
+  void Keep(InputDelivery& input);
+
+  // The program waits for a key with none waiting: shows the last frame and sleeps in the display's
+  // event wait until input comes or virtual time `due` arrives, then moves virtual time on to the
+  // wall clock.
+  void IdleUntilInput(VirtualNanos due, InputDelivery& input);
+
+  // The user's speed and pause keys.
+  void SlowDown();
+  void SpeedUp();
+  void TogglePause();
+
+  // Shows the speed beside the picture, with `addition` after it (", saved dromb-0001.png").
+  void ShowSpeed(std::string_view addition = {});
+
+ private:
+  void SetSpeed(double factor);
+  void PresentFrame();
+  void WaitWhilePaused(InputDelivery& input);
+  void Resync();
+  WallClock::time_point WallTimeOf(VirtualNanos when) const;
+
+  Display& display_;
+  const Surface& screen_;
+  VirtualClock& clock_;
+  WallClockReader wallNow_;
+  CostModel costs_;
+  bool paused_ = false;
+  bool dirty_ = true;
+  WallClock::time_point wallBase_;  // The wall time at which virtual time was virtualBase_.
+  VirtualNanos virtualBase_ = 0;
+  WallClock::time_point nextFrame_;  // When the next frame is shown and input taken.
+};
+
+}  // namespace platform

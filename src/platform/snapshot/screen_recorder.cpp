@@ -1,0 +1,75 @@
+// Recording and screenshots on the virtual clock.
+#include "platform/snapshot/screen_recorder.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/clock/pacer.h"
+#include "platform/raster/palette.h"
+#include "platform/settings/settings.h"
+#include "platform/snapshot/png_file.h"
+#include "platform/snapshot/screenshot_name.h"
+
+namespace platform {
+
+ScreenRecorder::ScreenRecorder(const Surface& screen, const VirtualClock& clock, std::ostream& errors,
+                               const std::string& recordPath, std::filesystem::path screenshotDirectory)
+    : screen_(screen), clock_(clock), errors_(errors), screenshotDirectory_(std::move(screenshotDirectory)) {
+  if (recordPath.empty()) return;
+  std::string error;
+  gif_ = GifRecorder::Open(recordPath, error);
+  if (!gif_) throw SettingError("BGI_RECORD: " + error);
+}
+
+VirtualNanos ScreenRecorder::NextFrameDue(VirtualNanos now) const {
+  return gif_ ? std::max(nextFrameAt_, now + 1) : Forever;
+}
+
+void ScreenRecorder::RecordFrameIfDue(bool graphicsOpen) {
+  if (!gif_ || clock_.Now() < nextFrameAt_) return;
+  if (dirty_ && graphicsOpen) {
+    gif_->AddFrame(screen_, clock_.Now());
+    dirty_ = false;
+  }
+  nextFrameAt_ = clock_.Now() + std::chrono::duration_cast<std::chrono::nanoseconds>(FramePeriod).count();
+}
+
+void ScreenRecorder::Finish(bool graphicsOpen) {
+  if (!gif_) return;
+  if (dirty_ && graphicsOpen) gif_->AddFrame(screen_, clock_.Now());
+  std::string error;
+  if (!gif_->Finish(clock_.Now(), error)) {
+    errors_ << "dromb-demo: BGI_RECORD: " << error << std::endl;
+    failed_ = true;
+  }
+  gif_.reset();
+}
+
+std::optional<std::string> ScreenRecorder::TakeScreenshot() {
+  std::string error;
+  const std::optional<std::filesystem::path> path = ReserveScreenshotPath(screenshotDirectory_, error);
+  if (!path) {
+    errors_ << "dromb-demo: " << error << std::endl;
+    return std::nullopt;
+  }
+  try {
+    WriteIndexedPng(path->string(), screen_, DefaultPalette());
+    return path->filename().string();
+  } catch (const SnapshotError& failure) {
+    std::filesystem::remove(*path);
+    errors_ << "dromb-demo: " << failure.what() << std::endl;
+    return std::nullopt;
+  }
+}
+
+bool ScreenRecorder::WriteShot(const std::string& path) {
+  try {
+    WriteIndexedPng(path, screen_, DefaultPalette());
+    return true;
+  } catch (const SnapshotError& error) {
+    errors_ << "dromb-demo: " << error.what() << std::endl;
+    return false;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The pictures a run leaves behind: the GIF recording of the whole run and the screenshots.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/clock/virtual_clock.h"
+#include "platform/raster/surface.h"
+#include "platform/snapshot/gif_recorder.h"
+
+namespace platform {
+
+// The recording samples the screen on the virtual clock, one frame per display period at most, so
+// that every front end, headless included, records the same run the same way. Failures are
+// reported on `errors` in one line each.
+class ScreenRecorder {
+ public:
+  // An empty `recordPath` records nothing. Throws SettingError when the recording cannot be created.
+  ScreenRecorder(const Surface& screen, const VirtualClock& clock, std::ostream& errors,
+                 const std::string& recordPath, std::filesystem::path screenshotDirectory);
+
+  void MarkDirty() { dirty_ = true; }  // The screen changed since the last recorded frame.
+
+  // When the next frame may be taken; Forever when nothing is recorded.
+  VirtualNanos NextFrameDue(VirtualNanos now) const;
+
+  // Adds the screen as a frame when one is due and it changed; only while graphics mode is open.
+  void RecordFrameIfDue(bool graphicsOpen);
+
+  // Adds the last frame and closes the file; twice is harmless.
+  void Finish(bool graphicsOpen);
+  bool Failed() const { return failed_; }  // The recording was lost; known once Finish has run.
+
+  // The user's screenshot key: the next free numbered PNG in the screenshot directory. Returns its
+  // file name, or nothing after reporting why it could not be written (the program goes on).
+  std::optional<std::string> TakeScreenshot();
+
+  // A script's `shot:PATH`. False after reporting why it could not be written.
+  [[nodiscard]] bool WriteShot(const std::string& path);
+
+ private:
+  const Surface& screen_;
+  const VirtualClock& clock_;
+  std::ostream& errors_;
+  std::filesystem::path screenshotDirectory_;
+  std::unique_ptr<GifRecorder> gif_;
+  bool dirty_ = true;
+  VirtualNanos nextFrameAt_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace platform

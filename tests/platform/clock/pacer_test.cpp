@@ -1,0 +1,205 @@
+// The pacer against a real-time display whose wall clock the test moves by hand.
+#include "platform/clock/pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/input_delivery.h"
+#include "platform/snapshot/screen_recorder.h"
+
+namespace platform {
+namespace {
+
+using std::chrono::milliseconds;
+
+WallClock::time_point fakeNow;
+WallClock::time_point FakeWallClock() { return fakeNow; }
+
+// A real-time display where waiting moves the fake wall clock to the deadline (or by `longestWait`,
+// as if input had woken it early), and where the test can act at the n-th wait.
+class FakeDisplay final : public Display {
+ public:
+  std::string_view Name() const override { return "fake"; }
+  bool Open(std::string&) override { return true; }
+  void Close() override {}
+  bool RealTime() const override { return realTime; }
+  void ShowStatus(std::string_view status) override { statuses.emplace_back(status); }
+  void Present(const Surface&, const Palette&) override { presents.push_back(fakeNow); }
+  void Poll(InputSink&) override {}
+  void WaitUntil(InputSink& sink, WallClock::time_point deadline) override {
+    ++waits;
+    if (deadline > fakeNow) fakeNow = std::min(deadline, fakeNow + longestWait);
+    if (onWait) onWait(sink, waits);
+  }
+
+  bool realTime = true;
+  WallClock::duration longestWait = std::chrono::hours(1);
+  int waits = 0;
+  std::function<void(InputSink&, int)> onWait;
+  std::vector<std::string> statuses;
+  std::vector<WallClock::time_point> presents;
+};
+
+class PacerTest : public ::testing::Test {
+ protected:
+  PacerTest() { fakeNow = WallClock::time_point(std::chrono::hours(1)); }
+
+  WallClock::time_point start_ = WallClock::time_point(std::chrono::hours(1));
+  FakeDisplay display_;
+  Surface screen_;
+  VirtualClock clock_;
+  std::ostringstream errors_;
+  Pacer pacer_{display_, screen_, clock_, 1.0, &FakeWallClock};
+  ScreenRecorder recorder_{screen_, clock_, errors_, "", "."};
+  InputDelivery input_{pacer_, recorder_};
+};
+
+TEST_F(PacerTest, VirtualTimeAheadOfTheWallIsSleptOff) {
+  pacer_.Start();
+  clock_.Advance(40 * NanosPerMilli);
+  pacer_.Keep(input_);
+  EXPECT_EQ(fakeNow, start_ + milliseconds(40));
+
+  // Behind the wall clock, nothing is slept.
+  fakeNow += milliseconds(100);
+  const int waitsBefore = display_.waits;
+  clock_.Advance(10 * NanosPerMilli);
+  pacer_.Keep(input_);
+  EXPECT_EQ(display_.waits, waitsBefore);
+}
+
+TEST_F(PacerTest, FramesAreShownAtTheDisplayRateOnlyWhenTheScreenChanged) {
+  pacer_.Start();
+  ASSERT_EQ(display_.presents.size(), 1u);
+  for (int ms = 1; ms <= 100; ++ms) {
+    pacer_.MarkDirty();
+    clock_.Advance(NanosPerMilli);
+    pacer_.Keep(input_);
+  }
+  ASSERT_GE(display_.presents.size(), 5u);
+  ASSERT_LE(display_.presents.size(), 7u);
+  for (std::size_t i = 1; i < display_.presents.size(); ++i) {
+    EXPECT_GE(display_.presents[i] - display_.presents[i - 1], FramePeriod);
+  }
+  clock_.Advance(100 * NanosPerMilli);  // The last change is shown once its frame is due...
+  pacer_.Keep(input_);
+  const std::size_t shown = display_.presents.size();
+  clock_.Advance(100 * NanosPerMilli);  // ...and with nothing drawn since, no frame follows.
+  pacer_.Keep(input_);
+  EXPECT_EQ(display_.presents.size(), shown);
+}
+
+// A busy effect ahead of the wall clock: one check per virtual millisecond, a change at each. It
+// must sleep about once per frame, not once per check, and show a frame at every refresh of a
+// fixed 60 Hz grid, not drift behind it by the time each frame took.
+TEST_F(PacerTest, AheadOfTheWallItSleepsOncePerFrameAndPresentsOnTheRefreshGrid) {
+  pacer_.Start();
+  for (int ms = 1; ms <= 1000; ++ms) {
+    pacer_.MarkDirty();
+    clock_.Advance(NanosPerMilli);
+    pacer_.Keep(input_);
+    if (ms % 7 == 0) fakeNow += milliseconds(1);  // Drawing takes some wall time too.
+  }
+  EXPECT_LE(display_.waits, 62);
+  ASSERT_GE(display_.presents.size(), 59u);
+  for (std::size_t i = 1; i < display_.presents.size(); ++i) {
+    EXPECT_EQ(display_.presents[i], start_ + FramePeriod * static_cast<int>(i)) << "frame " << i;
+  }
+}
+
+TEST_F(PacerTest, FarBehindTheWallItStopsCatchingUp) {
+  pacer_.Start();
+  fakeNow += milliseconds(2000);  // The machine stalled for two seconds.
+  pacer_.Keep(input_);
+  clock_.Advance(30 * NanosPerMilli);
+  pacer_.Keep(input_);
+  EXPECT_EQ(fakeNow, start_ + milliseconds(2030));
+}
+
+TEST_F(PacerTest, PauseStopsVirtualTimeAndResumesWithoutCatchingUp) {
+  pacer_.Start();
+  pacer_.TogglePause();
+  EXPECT_EQ(display_.statuses.back(), "paused (Alt+Pause resumes)");
+  // Paused for less than the lag the pacer gives up on, so that only the pause resets the wall.
+  display_.longestWait = milliseconds(40);
+  display_.onWait = [](InputSink& sink, int wait) {
+    if (wait == 4) sink.DeliverCommand(PlatformCommand::TogglePause);
+  };
+  clock_.Advance(5 * NanosPerMilli);
+  const VirtualNanos before = clock_.Now();
+  pacer_.Keep(input_);
+  EXPECT_FALSE(pacer_.Paused());
+  EXPECT_EQ(clock_.Now(), before);
+  EXPECT_EQ(display_.statuses.back(), "speed normal");
+  const WallClock::time_point resumed = fakeNow;
+  EXPECT_EQ(resumed - start_, milliseconds(4 * 40));  // Four waits of the paused loop.
+
+  // The time paused is not owed: the next 20 ms of virtual time take 20 ms of wall time.
+  clock_.Advance(20 * NanosPerMilli);
+  pacer_.Keep(input_);
+  EXPECT_EQ(fakeNow, resumed + milliseconds(20));
+}
+
+TEST_F(PacerTest, QuitEndsAPauseAtOnce) {
+  pacer_.Start();
+  pacer_.TogglePause();
+  display_.onWait = [](InputSink& sink, int wait) {
+    if (wait == 3) sink.DeliverQuit();
+  };
+  pacer_.Keep(input_);
+  EXPECT_TRUE(input_.QuitRequested());
+  EXPECT_EQ(display_.waits, 3);
+}
+
+TEST_F(PacerTest, SpeedStepsDivideTheCostsAndAreShown) {
+  const VirtualNanos normal = pacer_.Cost(Operation::Line, 100);
+  input_.DeliverCommand(PlatformCommand::SpeedUp);
+  EXPECT_EQ(display_.statuses.back(), "speed 2x");
+  EXPECT_EQ(pacer_.Cost(Operation::Line, 100), normal / 2);
+  input_.DeliverCommand(PlatformCommand::SlowDown);
+  input_.DeliverCommand(PlatformCommand::SlowDown);
+  EXPECT_EQ(display_.statuses.back(), "speed 0.5x");
+  EXPECT_EQ(pacer_.Cost(Operation::Line, 100), normal * 2);
+}
+
+TEST_F(PacerTest, ANewSpeedIsNotAppliedToTheTimeAlreadyRun) {
+  pacer_.Start();
+  clock_.Advance(100 * NanosPerMilli);  // 100 ms ahead of the wall when the speed changes.
+  pacer_.SpeedUp();
+  clock_.Advance(30 * NanosPerMilli);  // More than a frame: within one the program may run ahead.
+  pacer_.Keep(input_);
+  EXPECT_EQ(fakeNow, start_ + milliseconds(30));
+}
+
+TEST_F(PacerTest, IdleWaitMovesVirtualTimeWithTheWall) {
+  pacer_.Start();
+  display_.onWait = [](InputSink& sink, int) { sink.DeliverKey(Keystroke::Character('x')); };
+  pacer_.IdleUntilInput(Forever, input_);
+  EXPECT_TRUE(input_.Keys().HasCode());
+  EXPECT_EQ(clock_.Now(), std::chrono::nanoseconds(fakeNow - start_).count());
+  EXPECT_GT(clock_.Now(), 0);
+
+  // A script action due in 30 ms of virtual time wakes the wait then.
+  const VirtualNanos due = clock_.Now() + 30 * NanosPerMilli;
+  display_.onWait = nullptr;
+  pacer_.IdleUntilInput(due, input_);
+  EXPECT_EQ(clock_.Now(), due);
+}
+
+TEST_F(PacerTest, WithoutAWallClockToHoldToItNeverWaits) {
+  display_.realTime = false;
+  pacer_.Start();
+  clock_.Advance(1000 * NanosPerMilli);
+  pacer_.Keep(input_);
+  EXPECT_EQ(display_.waits, 0);
+  EXPECT_EQ(pacer_.NextCheck(clock_.Now()), Forever);
+  EXPECT_EQ(fakeNow, start_);
+}
+
+}  // namespace
+}  // namespace platform
