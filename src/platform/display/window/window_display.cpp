@@ -146,17 +146,24 @@ std::unique_ptr<Presenter> WindowDisplay::OpenPresenter(std::string& reason) {
 }
 
 bool WindowDisplay::Open(std::string& reason) {
-  // Our own handlers turn SIGINT and SIGTERM into a quit, as on every front end.
+  // Our own handlers turn SIGINT and SIGTERM into a quit, as on every front end; from the start,
+  // since the window shows before a GL renderer is ready, and a signal may come meanwhile.
+  signals_.emplace();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window surface is ours to fill: SDL must not put a renderer of its own behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!ChooseVideoDriver(reason)) return false;
+  if (!ChooseVideoDriver(reason)) {
+    Close();
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = std::string("cannot open a window: ") + SDL_GetError();
+    Close();
     return false;
   }
   videoStarted_ = true;
+  signalWatcher_.emplace();  // It pushes SDL events: only once SDL's events are there.
   TolerateWindowSystemErrors();
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen" || driver == "dummy") {
@@ -191,8 +198,6 @@ bool WindowDisplay::Open(std::string& reason) {
     SDL_ShowWindow(window_);
   }
 
-  signals_.emplace();
-  signalWatcher_.emplace();
   SDL_StartTextInput();
   presenter_->Redraw();
   return true;
