@@ -11,6 +11,7 @@
 #include "figure_table.h"
 #include "bench_platform.h"
 #include "platform/graph.h"
+#include "platform/raster/image.h"
 #include "registrations.h"
 #include "support/plain_raster.h"
 
@@ -82,6 +83,15 @@ void PutImageInline(benchmark::State& state) {
     const std::uint8_t* record = SpriteA.data();
     benchmark::DoNotOptimize(record);
     CopySpriteInline(pixels, record);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The raster's image copy alone, without the API's guard, trace test and virtual time.
+void PutImageInRaster(benchmark::State& state) {
+  platform::Surface surface;
+  for (auto _ : state) {
+    platform::DrawImage(surface, ImageX, ImageY, SpriteA, platform::PutMode::Copy);
     benchmark::ClobberMemory();
   }
 }
@@ -204,6 +214,7 @@ void RegisterApiBenchmarks() {
   Register("clear/memset", 1, ClearWithMemset);
   Register("putimage/ours", 1, PutImageThroughApi);
   Register("putimage/inline", 1, PutImageInline);
+  Register("putimage/raster", 1, PutImageInRaster);
   Register("putimage/memcpy", 1, PutImageWithMemcpy);
   Register("putpixel/ours", PixelBatch, PutPixelThroughApi);
   Register("putpixel/store", PixelBatch, PutPixelWithStore);
@@ -220,6 +231,7 @@ void RegisterApiBenchmarks() {
   AddFigure({"ClearViewPort vs memset 480,000 B", "clear/ours", "clear/memset", {Target::Kind::RatioAtMost, 1.2}});
   AddFigure({"PutImage 32x32 vs inline copy of 32 rows", "putimage/ours", "putimage/inline",
              {Target::Kind::RatioAtMost, 1.1}});
+  AddFigure({"PutImage 32x32, raster only, vs inline copy", "putimage/raster", "putimage/inline", {}});
   AddFigure({"PutImage 32x32 vs memcpy of 32 rows", "putimage/ours", "putimage/memcpy", {}});
   AddFigure({"PutPixel per call vs plain store", "putpixel/ours", "putpixel/store",
              {Target::Kind::DifferenceAtMost, 2.0}});

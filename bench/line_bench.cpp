@@ -8,6 +8,7 @@
 #include "bench_platform.h"
 #include "line_cases.h"
 #include "platform/graph.h"
+#include "platform/raster/line.h"
 #include "registrations.h"
 #include "sdl_gfx_canvas.h"
 #include "support/plain_raster.h"
@@ -26,6 +27,19 @@ void LinesThroughApi(benchmark::State& state, LineSet set) {
   }
 }
 
+// Draws the set into a bare surface with `draw(surface, x1, y1, x2, y2, color)`.
+template <typename Draw>
+void LinesIntoSurface(benchmark::State& state, LineSet set, Draw draw) {
+  platform::Surface surface;
+  for (auto _ : state) {
+    for (const LineCase& l : LinesOf(set)) draw(surface, l.x1, l.y1, l.x2, l.y2, LineColor);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The raster's line alone, without the API's guard, trace test and virtual time.
+void LinesInRaster(benchmark::State& state, LineSet set) { LinesIntoSurface(state, set, platform::DrawLine); }
+
 void LinesWithSdlGfx(benchmark::State& state, LineSet set) {
   SdlGfxCanvas canvas;
   const std::uint32_t color = GfxColorOf(LineColor);
@@ -36,11 +50,7 @@ void LinesWithSdlGfx(benchmark::State& state, LineSet set) {
 }
 
 void LinesWithPlainLoop(benchmark::State& state, LineSet set) {
-  platform::Surface surface;
-  for (auto _ : state) {
-    for (const LineCase& l : LinesOf(set)) testing_support::ClippedPlainLine(surface, l.x1, l.y1, l.x2, l.y2, LineColor);
-    benchmark::ClobberMemory();
-  }
+  LinesIntoSurface(state, set, testing_support::ClippedPlainLine);
 }
 
 }  // namespace
@@ -66,6 +76,9 @@ void RegisterLineBenchmarks() {
     const int lines = static_cast<int>(LinesOf(set).size());
     Register(base + "/ours", lines, [set](benchmark::State& state) { LinesThroughApi(state, set); });
     Register(base + "/plain", lines, [set](benchmark::State& state) { LinesWithPlainLoop(state, set); });
+    if (set == LineSet::Short) {
+      Register(base + "/raster", lines, [set](benchmark::State& state) { LinesInRaster(state, set); });
+    }
     if (set != LineSet::Clipped) {
       Register(base + "/sdl2_gfx", lines, [set](benchmark::State& state) { LinesWithSdlGfx(state, set); });
     }
@@ -75,6 +88,7 @@ void RegisterLineBenchmarks() {
     AddFigure({std::string("Line, ") + NameOf(set) + ", vs plain clip-then-walk", base + "/ours", base + "/plain",
                {Target::Kind::RatioAtMost, 0.8}});
   }
+  AddFigure({"Line, short, raster only, vs plain clip-then-walk", "line/short/raster", "line/short/plain", {}});
   // No target: the floor every line steeper than 1:1 stands on.
   AddFigure({"Line, vertical (memory only), vs plain", "line/vertical/ours", "line/vertical/plain", {}});
   for (LineSet set : {LineSet::Short, LineSet::Long, LineSet::Fan, LineSet::Vertical}) {

@@ -1,112 +1,176 @@
-// The terminal front end's cost per frame, on pictures the program itself draws: the time to
-// encode a frame and the bytes it writes, per output mode and terminal size. The reference is
-// the present path's own pixel expansion of the same frame, measured in the same run.
+// What the terminal front end costs while the demo plays: per output mode and per scene, the
+// bytes a second it writes, the frames a second it sends and could send, and the share of a core
+// it spends, at 160x50 cells of 8x17 pixels. Each scene is the demo's own run, recorded headless
+// on its virtual clock at 30 frames a second, then replayed through the encoder as the front end
+// does: the changed box of each frame, then only what changed. The floor beside them is the plain
+// half-block encoder drawing every frame whole, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/display/frame_pixels.h"
 #include "platform/display/terminal/frame_encoder.h"
 #include "platform/display/terminal/picture_layout.h"
-#include "shell/fades_menu.h"
-#include "effects/fades/circle_fades.h"
-#include "effects/pictures/color_chart.h"
-#include "effects/pictures/sprite_movement.h"
-#include "effects/text/text_movement.h"
-#include "effects/text/tiny_intro.h"
+#include "platform/snapshot/changed_area.h"
+#include "support/gif_reader.h"
 #include "support/test_platform.h"
 
 namespace {
 
 using namespace platform;
 
-struct Picture {
+constexpr double FramesPerSecond = 30.0;
+constexpr TerminalSize BenchTerminal{160, 50, 160 * 8, 50 * 17};
+
+struct Scene {
   const char* name;
-  void (*routine)();
-  const char* script;  // Keys the routine reads before it returns, leaving its picture.
+  const char* script;  // Keys from the main menu into the scene and out of the program.
 };
 
-const std::vector<Picture> Pictures = {
-    {"fades_menu", FadesMenu, "q"},          {"color_chart", ColorChart, "x"},
-    {"tiny_intro", TinyIntro, "x"},          {"text_movement", TextMovement, "x"},
-    {"sprite_movement", SpriteMovement, ""}, {"circle_fade", CircleFade, "x"},
-};
-
-const Surface& PictureOf(const Picture& picture) {
-  static std::map<std::string, Surface> made;
-  auto found = made.find(picture.name);
-  if (found != made.end()) return found->second;
-  testing_support::TestPlatform test({.script = picture.script});
-  test.OpenGraphics();
-  test.Run(picture.routine);
-  return made.emplace(picture.name, test.Screen()).first->second;
-}
-
-struct Terminal {
-  const char* name;
-  TerminalSize size;
-};
-
-const std::vector<Terminal> Terminals = {
-    {"80x24", {80, 24, 0, 0}},                // A default terminal that does not report pixels.
-    {"200x60_at_1800x1080", {200, 60, 1800, 1080}},  // A full-HD terminal window.
+// Each script runs one scene for a few seconds of the demo's time; the menus around it pass at
+// once, so the recording is the scene. The menu scene is the main menu left waiting.
+const std::vector<Scene> Scenes = {
+    {"menu", "+3000 q"},
+    {"glow", "c +3000 x q"},
+    {"color_fade", "d a +3000 q q"},
+    {"pixel_fade", "d g +3000 q q"},
+    {"circle_fade", "d e wait x q q"},
+    {"sprites", "e q"},
 };
 
 struct Mode {
   const char* name;
   OutputMode mode;
+  bool whole = false;  // Every frame drawn whole, nothing remembered: the floor.
 };
 
 const std::vector<Mode> Modes = {
     {"kitty", {PictureKind::Kitty, ColorDepth::Truecolor}},
     {"sixel", {PictureKind::Sixel, ColorDepth::Truecolor}},
-    {"iterm", {PictureKind::Iterm, ColorDepth::Truecolor}},
-    {"symbols_truecolor", {PictureKind::Symbols, ColorDepth::Truecolor}},
-    {"symbols_256", {PictureKind::Symbols, ColorDepth::Indexed256}},
-    {"symbols_16", {PictureKind::Symbols, ColorDepth::Indexed16}},
     {"halfblocks_truecolor", {PictureKind::HalfBlocks, ColorDepth::Truecolor}},
+    {"halfblocks_256", {PictureKind::HalfBlocks, ColorDepth::Indexed256}},
+    {"halfblocks_16", {PictureKind::HalfBlocks, ColorDepth::Indexed16}},
+    {"symbols_truecolor", {PictureKind::Symbols, ColorDepth::Truecolor}},
+    {"floor_halfblocks_256_whole", {PictureKind::HalfBlocks, ColorDepth::Indexed256}, true},
 };
 
-void EncodeFrame(benchmark::State& state, const Picture& picture, const Terminal& terminal, const Mode& mode) {
-  const Surface& screen = PictureOf(picture);
+// The scene's frames, one per display period, as the front end would be given them.
+const std::vector<Surface>& FramesOf(const Scene& scene) {
+  static std::map<std::string, std::vector<Surface>> made;
+  if (auto found = made.find(scene.name); found != made.end()) return found->second;
+  const std::filesystem::path directory = testing_support::MakeTempDirectory();
+  std::filesystem::copy_file(DROMB_DRIVER_FILE, directory / "SVGA256.BGI");
+  const std::string command = "cd '" + directory.string() +
+                              "' && BGI_VIDEO=headless BGI_SEED=1 BGI_RECORD=scene.gif BGI_SCRIPT='" + scene.script +
+                              "' '" + DROMB_DEMO_BINARY + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) std::cerr << "terminal bench: the run of " << scene.name << " failed\n";
+  const testing_support::AnimatedGif gif = testing_support::ReadAnimatedGif(directory / "scene.gif");
+  std::filesystem::remove_all(directory);
+  std::vector<Surface> frames;
+  for (const testing_support::GifFrame& frame : gif.frames) {
+    Surface surface;
+    std::copy(frame.canvas.begin(), frame.canvas.end(), surface.Row(0));
+    // A frame that stays up for n display periods is given to the front end n times.
+    const int periods = std::max(1, static_cast<int>(frame.delayCentis * FramesPerSecond / 100.0 + 0.5));
+    for (int i = 0; i < periods; ++i) frames.push_back(surface);
+  }
+  return made.emplace(scene.name, std::move(frames)).first->second;
+}
+
+struct Result {
+  double seconds = 0;       // The scene's length on the demo's clock.
+  double bytes = 0;         // Written over the scene.
+  double framesSent = 0;    // Frames that wrote anything.
+  double cpuPerPass = 0;    // Filled in by the reporter.
+};
+
+std::map<std::string, Result> results;
+
+void ReplayScene(benchmark::State& state, const Scene& scene, const Mode& mode, const std::string& key) {
+  const std::vector<Surface>& frames = FramesOf(scene);
   char term[] = "TERM=xterm-256color";
   char* environment[] = {term, nullptr};
-  FrameEncoder encoder(mode.mode, environment);
-  encoder.SetLayout(FitPicture(terminal.size, IsImageProtocol(mode.mode.picture)));
   std::string out;
+  double bytes = 0, sent = 0;
   for (auto _ : state) {
-    out.clear();
-    encoder.Encode(screen, DefaultPalette(), out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes_per_frame"] = static_cast<double>(out.size());
-  state.counters["bytes_per_second_at_30fps"] = static_cast<double>(out.size()) * 30;
-}
-
-void ExpandReference(benchmark::State& state, const Picture& picture) {
-  const Surface& screen = PictureOf(picture);
-  std::vector<std::uint32_t> pixels(screen.Size());
-  for (auto _ : state) {
-    ExpandFrame(screen, DefaultPalette(), pixels);
-    benchmark::DoNotOptimize(pixels.data());
-  }
-}
-
-const bool registered = [] {
-  for (const Picture& picture : Pictures) {
-    benchmark::RegisterBenchmark((std::string("reference_expand/") + picture.name).c_str(), ExpandReference, picture);
-    for (const Terminal& terminal : Terminals) {
-      for (const Mode& mode : Modes) {
-        const std::string name = std::string("encode/") + mode.name + "/" + terminal.name + "/" + picture.name;
-        benchmark::RegisterBenchmark(name.c_str(), EncodeFrame, picture, terminal, mode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    FrameEncoder encoder(mode.mode, environment);
+    encoder.Fit(BenchTerminal);
+    bytes = sent = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      out.clear();
+      if (mode.whole) {
+        encoder.SetLayout(encoder.Layout());
+        encoder.Encode(frames[i], DefaultPalette(), out);
+      } else {
+        const ScreenBox changed = i == 0 ? WholeScreen : ChangedArea(frames[i - 1], frames[i]);
+        encoder.Encode(frames[i], DefaultPalette(), changed, out);
       }
+      benchmark::DoNotOptimize(out.data());
+      bytes += static_cast<double>(out.size());
+      sent += out.empty() ? 0 : 1;
     }
   }
-  return true;
-}();
+  Result& result = results[key];
+  result.seconds = static_cast<double>(frames.size()) / FramesPerSecond;
+  result.bytes = bytes;
+  result.framesSent = sent;
+  state.counters["MB_per_s"] = bytes / result.seconds / 1e6;
+}
+
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      // "terminal/MODE/SCENE/process_time"
+      std::string key = run.benchmark_name().substr(std::string("terminal/").size());
+      key = key.substr(0, key.rfind("/process_time"));
+      auto& cpu = results[key].cpuPerPass;
+      const double seconds = run.GetAdjustedCPUTime() / 1e3;  // The benchmarks report milliseconds.
+      if (cpu == 0 || seconds < cpu) cpu = seconds;
+    }
+  }
+};
+
+void PrintTable() {
+  std::cout << "\nTerminal front end at 160x50 cells of 8x17 px, 30 frames a second offered\n"
+            << "| mode | scene | MB/s | frames/s sent | frames/s possible | cores at 30 fps |\n"
+            << "|---|---|---:|---:|---:|---:|\n";
+  for (const Mode& mode : Modes) {
+    for (const Scene& scene : Scenes) {
+      const std::string key = std::string(mode.name) + "/" + scene.name;
+      const Result& r = results[key];
+      if (r.seconds == 0) continue;
+      const double frames = r.seconds * FramesPerSecond;
+      std::cout << std::fixed << "| " << mode.name << " | " << scene.name << " | " << std::setprecision(3)
+                << r.bytes / r.seconds / 1e6 << " | " << std::setprecision(1) << r.framesSent / r.seconds << " | "
+                << std::setprecision(0) << (r.cpuPerPass > 0 ? frames / r.cpuPerPass : 0.0) << " | "
+                << std::setprecision(3) << r.cpuPerPass / r.seconds << " |\n";
+    }
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const Mode& mode : Modes) {
+    for (const Scene& scene : Scenes) {
+      const std::string key = std::string(mode.name) + "/" + scene.name;
+      benchmark::RegisterBenchmark(("terminal/" + key).c_str(), ReplayScene, scene, mode, key)
+          ->Unit(benchmark::kMillisecond)
+          ->MeasureProcessCPUTime();
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintTable();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -5,10 +5,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup-debian.sh
+scripts/setup-debian.sh --bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDROMB_TESTS=OFF -DDROMB_BENCHMARKS=ON >/dev/null
+# `scripts/bench.sh terminal`: the terminal front end's table, every output mode through every scene.
+if [ "${1:-}" = terminal ]; then
+  shift
+  cmake --build build-bench -j"$(nproc)" --target terminal-frame-bench >/dev/null
+  exec build-bench/bench/terminal-frame-bench --benchmark_repetitions=3 "$@"
+fi
 cmake --build build-bench -j"$(nproc)" --target dromb-bench >/dev/null
-# Five repetitions each, interleaved at random, so that a disturbance from the rest of the
+# Ten short repetitions each, interleaved at random, so that a disturbance from the rest of the
 # machine falls on both sides of a pair alike; the table keeps the fastest repetition.
-build-bench/bench/dromb-bench --benchmark_repetitions=5 --benchmark_min_time=0.1 \
+build-bench/bench/dromb-bench --benchmark_repetitions=10 --benchmark_min_time=0.05 \
   --benchmark_enable_random_interleaving=true "$@"

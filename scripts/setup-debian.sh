@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the front ends need, asking apt only for what is
-# missing. With --web, also emscripten for the web build; with --tests, also what the tests
-# drive: an X server, a terminal, the web build and a browser.
+# Installs the Debian packages a job needs, asking apt only for what is missing. Without an
+# option: what building and running the demo needs. --web adds emscripten for the web build,
+# --bench Google Benchmark and SDL2_gfx, --package what building and checking the .deb needs,
+# --tests everything the tests drive (all of the above, GoogleTest, an X server, a terminal and
+# a browser).
 set -euo pipefail
 
-packages=(
-  g++ cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libgif-dev libsdl2-dev libsdl2-gfx-dev libchafa-dev
-)
+demo=(g++ cmake pkg-config libpng-dev libgif-dev libsdl2-dev libchafa-dev)
+web=(emscripten node-acorn)
+bench=(libbenchmark-dev libsdl2-gfx-dev)
+package=(dpkg-dev file lintian help2man desktop-file-utils)
+tests=(libgtest-dev libgmock-dev xvfb xauth xdotool openbox tmux xterm mlterm kitty chromium)
+
+packages=("${demo[@]}")
 profile=${1:-}
 case "$profile" in
   "") ;;
-  --web) packages+=(emscripten node-acorn) ;;
-  --tests) packages+=(emscripten node-acorn xvfb xauth xdotool openbox tmux chromium) ;;
-  *) echo "setup: unknown option '$profile' (expected --web or --tests)" >&2; exit 2 ;;
+  --web) packages+=("${web[@]}") ;;
+  --bench) packages+=("${bench[@]}") ;;
+  --package) packages+=("${package[@]}") ;;
+  --tests) packages+=("${web[@]}" "${bench[@]}" "${package[@]}" "${tests[@]}") ;;
+  *) echo "setup: unknown option '$profile' (expected --web, --bench, --package or --tests)" >&2; exit 2 ;;
 esac
 
 missing=()

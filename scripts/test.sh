@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test twice: in the normal build (warnings
-# are errors) and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the web build's page in a real browser.
+# are errors, and the link-time optimiser fails the link on a type defined twice)
+# and in a build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
+# web build's page in a real browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup-debian.sh --tests
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=8 scripts/test.sh on a shared machine
 
 echo "== normal build"
-cmake -S . -B build -DDROMB_WERROR=ON >/dev/null
+cmake -S . -B build -DDROMB_WERROR=ON -DDROMB_ODR_CHECK=ON -DDROMB_TESTS=ON -DDROMB_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
 
 echo "== sanitizer build"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDROMB_WERROR=ON -DDROMB_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDROMB_WERROR=ON -DDROMB_SANITIZE=ON -DDROMB_TESTS=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize -j"$jobs" --output-on-failure

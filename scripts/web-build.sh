@@ -14,5 +14,5 @@ cmake --build build-web -j"$(nproc)" --target dromb-demo
 
 rm -rf web-dist
 mkdir -p web-dist
-cp web/index.html web/page.js web/page.css build-web/dromb-demo.js build-web/dromb-demo.wasm web-dist/
+cp web/* build-web/dromb-demo.js build-web/dromb-demo.wasm web-dist/
 echo "web-build: the page is in web-dist/ (scripts/web-serve.sh serves it)"

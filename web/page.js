@@ -1,239 +1,334 @@
-// The page around the demo's module: creates it with the settings of the query string, paints
-// its frames on animation frames, hands it the keyboard and the break control, resumes its waits,
-// and says how it ended. window.dromb shows the page's state to tests and to the curious.
-'use strict';
+// The page around the demo's module: creates it with the settings of the query string, paints its
+// frames on animation frames, hands it the keyboard, the on-screen keys and the break control,
+// resumes its waits, saves screenshots and recordings, and says how it ended. window.dromb shows
+// the page's state to tests and to the curious.
+import { CanvasRecorder } from './recorder.js';
+import { download } from './download.js';
+import { canEncodeIndexedPng, encodeIndexedPng } from './indexed_png.js';
+import { Height, makePainter, Width } from './screen_painter.js';
+import { buildTouchKeys, wantsTouchKeys } from './touch_keys.js';
 
-(function () {
-  const Width = 800;
-  const Height = 600;
-  // The bits of dromb_key_down's answer (web_display.cpp).
-  const KeyTaken = 1;
-  const KeyToggleFullscreen = 2;
-  const KeyQueued = 4;
-  // The modifier bits it takes (page_keys.h).
-  const Shift = 1, Ctrl = 2, Alt = 4, AltGraph = 8, Meta = 16;
-  // The query string's settings and the program's names for them.
-  const QuerySettings = { speed: 'BGI_SPEED', seed: 'BGI_SEED', script: 'BGI_SCRIPT' };
+// The bits of dromb_key_down's answer (web_display.cpp).
+const KeyTaken = 1;
+const KeyToggleFullscreen = 2;
+const KeyQueued = 4;
+// The modifier bits it takes (page_keys.h).
+const Shift = 1, Ctrl = 2, Alt = 4, AltGraph = 8, Meta = 16;
+// The query string's settings and the program's names for them.
+const QuerySettings = { speed: 'BGI_SPEED', seed: 'BGI_SEED', script: 'BGI_SCRIPT' };
+// Whole-pixel blocks are kept in a window while they fill this share of the room's width;
+// below it, and in fullscreen, the picture fills the room by the sharp rule.
+const WholePixelShare = 0.75;
 
-  const stage = document.getElementById('stage');
-  const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
-  const image = context.createImageData(Width, Height);
-  const statusLine = document.getElementById('status');
-  const consoleText = document.getElementById('console');
-  const ended = document.getElementById('ended');
-  const endedText = document.getElementById('ended-text');
+const query = new URLSearchParams(location.search);
+const element = (id) => document.getElementById(id);
+const picture = element('picture');
+const stage = element('stage');
+const statusLine = element('status');
+const consoleText = element('console');
+const ended = element('ended');
+const help = element('help');
+const keysButton = element('keys');
+const recordButton = element('record');
+const touchKeys = element('touch-keys');
 
-  const dromb = {
-    state: 'loading',  // loading, running, waiting for a key, ended, failed
-    exitCode: null,
-    firstKeyWaitAt: null,  // performance.now() when the program first waited for a key.
-    framesPainted: 0,
-    canvasPixels,
-    restart,
-  };
-  window.dromb = dromb;
+const painter = makePainter(element('screen'), query.get('renderer') ?? 'auto');
+const canvas = painter.canvas;
 
-  let program = null;     // The running module, or null.
-  let wakeSleep = null;   // Resumes the program's current wait, while it waits.
-  let framePending = false;
+const dromb = {
+  state: 'loading',  // loading, running, waiting for a key, ended, failed
+  exitCode: null,
+  firstKeyWaitAt: null,  // performance.now() when the program first waited for a key.
+  framesPainted: 0,
+  renderer: painter.name,  // 'webgl' or '2d'
+  layout: null,            // { mode: 'whole' or 'sharp', scale, width, height } in CSS pixels.
+  offline: false,          // The service worker keeps the page for visits without a network.
+  canvasPixels,
+  restart,
+};
+window.dromb = dromb;
 
-  // A turn of the event loop, without the clamping of nested timers.
-  const turns = new MessageChannel();
-  const turnQueue = [];
-  turns.port1.onmessage = () => turnQueue.shift()();
-  function soon(callback) {
-    turnQueue.push(callback);
-    turns.port2.postMessage(0);
-  }
+let program = null;     // The running module, or null.
+let wakeSleep = null;   // Resumes the program's current wait, while it waits.
+let framePending = false;
+let lastError = '';     // The program's last line on its error output.
 
-  function setState(state) {
-    if (dromb.state === state) return;  // The waits set it many times a second.
-    dromb.state = state;
-    document.body.dataset.state = state;
-  }
+// A turn of the event loop, without the clamping of nested timers.
+const turns = new MessageChannel();
+const turnQueue = [];
+turns.port1.onmessage = () => turnQueue.shift()();
+function soon(callback) {
+  turnQueue.push(callback);
+  turns.port2.postMessage(0);
+}
 
-  function paint() {
-    if (!framePending) return;
-    framePending = false;
-    context.putImageData(image, 0, 0);
-    ++dromb.framesPainted;
-  }
+function setState(state) {
+  if (dromb.state === state) return;  // The waits set it many times a second.
+  dromb.state = state;
+  document.body.dataset.state = state;
+}
 
-  // What the module calls (web_display_library.js).
-  const page = {
-    open() {
-      canvas.classList.remove('closed');
-    },
-    close() {
-      canvas.classList.add('closed');
-    },
-    status(text) {
-      statusLine.textContent = text;
-    },
-    present(rgba) {
-      image.data.set(rgba);
-      if (!framePending) requestAnimationFrame(paint);
-      framePending = true;
-    },
-    sleep(milliseconds, forKey, resume) {
-      let done = false;
-      const wake = () => {
-        if (done) return;
-        done = true;
-        clearTimeout(timer);
-        wakeSleep = null;
-        if (program) resume();
-      };
-      const timer = setTimeout(wake, milliseconds);
-      wakeSleep = wake;
-      if (forKey) {
-        paint();  // What the program waits over is on the canvas before anyone looks.
-        if (dromb.firstKeyWaitAt === null) dromb.firstKeyWaitAt = performance.now();
-        setState('waiting for a key');
-      } else {
-        setState('running');
-      }
-    },
-    yieldTurn(resume) {
-      soon(() => {
-        if (program) resume();
-      });
-    },
-  };
+// At most once per animation frame, and only after a frame with a change came.
+function paint() {
+  if (!framePending) return;
+  framePending = false;
+  painter.draw();
+  ++dromb.framesPainted;
+}
 
-  // Input for the program: it is taken at once and the program's wait ends on the next turn.
-  function inputQueued() {
-    setState('running');
-    if (wakeSleep) soon(wakeSleep);
-  }
+function schedulePaint() {
+  if (!framePending) requestAnimationFrame(paint);
+  framePending = true;
+}
 
-  function modifierBits(event) {
-    return (event.shiftKey ? Shift : 0) | (event.ctrlKey ? Ctrl : 0) | (event.altKey ? Alt : 0) |
-      (event.getModifierState('AltGraph') ? AltGraph : 0) | (event.metaKey ? Meta : 0);
-  }
+// Downloads the screen as an indexed PNG; false when this browser cannot encode one.
+function savePng(name, indices, palette) {
+  if (!canEncodeIndexedPng()) return false;
+  const screen = indices.slice();  // The program draws on into the same memory.
+  const colours = palette.slice();
+  encodeIndexedPng(Width, Height, screen, colours).then((blob) => download(blob, name))
+    .catch((error) => show(`dromb-demo: cannot save ${name}: ${error.message}`));
+  return true;
+}
 
-  function onKeyDown(event) {
-    if (!program || event.isComposing) return;
-    const code = program.allocateUTF8(event.code);
-    const key = program.allocateUTF8(event.key);
-    const answer = program._dromb_key_down(code, key, modifierBits(event), event.repeat ? 1 : 0);
-    program._free(code);
-    program._free(key);
-    if (answer & KeyTaken) event.preventDefault();
-    if (answer & KeyToggleFullscreen) toggleFullscreen();
-    if (answer & KeyQueued) inputQueued();
-  }
+// Has the service worker keep the page's files, once the program has started: its fetches would
+// otherwise compete with the module's own loading.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || dromb.offline) return;
+  navigator.serviceWorker.register('service_worker.js')
+    .then(() => navigator.serviceWorker.ready)
+    .then(() => {
+      dromb.offline = true;
+      element('offline').textContent = 'works offline';
+      element('help-offline').hidden = false;
+    })
+    .catch(() => {});  // Served from a file or an insecure address: the page works, online only.
+}
 
-  function sendBreak() {
-    if (!program) return;
-    program._dromb_break();
-    inputQueued();
-  }
-
-  function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
-  }
-
-  // Whole device pixels per demo pixel where the room allows; smaller rooms, and fullscreen,
-  // take the largest 4:3 size that fits, still unsmoothed.
-  function layOut() {
-    const ratio = window.devicePixelRatio || 1;
-    const roomWidth = stage.clientWidth;
-    const roomHeight = stage.clientHeight;
-    const factor = Math.floor(Math.min(roomWidth * ratio / Width, roomHeight * ratio / Height));
-    let width, height;
-    if (factor >= 1 && !document.fullscreenElement) {
-      width = Width * factor / ratio;
-      height = Height * factor / ratio;
-    } else {
-      width = Math.min(roomWidth, roomHeight * Width / Height);
-      height = width * Height / Width;
-    }
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
-  }
-
-  function settingsFromQuery() {
-    const query = new URLSearchParams(location.search);
-    const settings = {};
-    for (const [name, setting] of Object.entries(QuerySettings)) {
-      if (query.has(name)) settings[setting] = query.get(name);
-    }
-    return settings;
-  }
-
-  function show(line) {
-    consoleText.textContent += line + '\n';
-    consoleText.scrollTop = consoleText.scrollHeight;
-  }
-
-  function finish(state, text) {
-    program = null;
-    wakeSleep = null;
-    setState(state);
-    endedText.textContent = text;
-    ended.hidden = false;
-  }
-
-  function start() {
-    ended.hidden = true;
-    consoleText.textContent = '';
-    statusLine.textContent = '';
-    dromb.exitCode = null;
-    setState('loading');
-    const module = {
-      page,
-      settings: settingsFromQuery(),
-      print: show,
-      printErr: show,
-      // main() starts right after this, so the keyboard is the module's from here on.
-      onRuntimeInitialized() {
-        program = module;
-        setState('running');
-      },
-      onExit(code) {
-        dromb.exitCode = code;
-        finish('ended', 'The program ended with exit code ' + code + '.');
-      },
-      onAbort(what) {
-        finish('failed', 'The program failed: ' + what);
-      },
+// What the module calls (web_display_library.js).
+const page = {
+  open() {
+    canvas.classList.remove('closed');
+  },
+  close() {
+    paint();
+    painter.freeze();  // The module's memory goes with the program; its last picture stays.
+    canvas.classList.add('closed');
+  },
+  status(text) {
+    statusLine.textContent = text;
+  },
+  drawsIndices() {
+    return painter.drawsIndices;
+  },
+  present(frame) {
+    painter.take(frame);
+    schedulePaint();
+  },
+  savePng,
+  sleep(milliseconds, forKey, resume) {
+    let done = false;
+    const wake = () => {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      wakeSleep = null;
+      if (program) resume();
     };
-    createDromb(module).catch((error) => finish('failed', 'The program could not start: ' + error));
-  }
-
-  // Only once the last run has ended: one program at a time.
-  function restart() {
-    if (dromb.state === 'ended' || dromb.state === 'failed') start();
-  }
-
-  document.getElementById('break').addEventListener('click', (event) => {
-    sendBreak();
-    event.currentTarget.blur();
-  });
-  document.getElementById('fullscreen').addEventListener('click', (event) => {
-    toggleFullscreen();
-    event.currentTarget.blur();
-  });
-  document.getElementById('again').addEventListener('click', (event) => {
-    event.currentTarget.blur();
-    restart();
-  });
-  window.addEventListener('keydown', onKeyDown);
-  window.addEventListener('resize', layOut);
-  document.addEventListener('fullscreenchange', layOut);
-
-  function canvasPixels() {
-    const bytes = context.getImageData(0, 0, Width, Height).data;
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    const timer = setTimeout(wake, milliseconds);
+    wakeSleep = wake;
+    if (forKey) {
+      paint();  // What the program waits over is on the canvas before anyone looks.
+      if (dromb.firstKeyWaitAt === null) {
+        dromb.firstKeyWaitAt = performance.now();
+        keepForOffline();
+      }
+      setState('waiting for a key');
+    } else {
+      setState('running');
     }
-    return btoa(text);
-  }
+  },
+  yieldTurn(resume) {
+    soon(() => {
+      if (program) resume();
+    });
+  },
+};
 
-  layOut();
-  start();
-})();
+// Input for the program: it is taken at once and the program's wait ends on the next turn.
+function inputQueued() {
+  setState('running');
+  if (wakeSleep) soon(wakeSleep);
+}
+
+function modifierBits(event) {
+  return (event.shiftKey ? Shift : 0) | (event.ctrlKey ? Ctrl : 0) | (event.altKey ? Alt : 0) |
+    (event.getModifierState('AltGraph') ? AltGraph : 0) | (event.metaKey ? Meta : 0);
+}
+
+// A key as the module's keyboard takes it; the answer's bits say what the page does with it.
+function sendKey(code, key, modifiers, repeat) {
+  if (!program) return 0;
+  const codeText = program.allocateUTF8(code);
+  const keyText = program.allocateUTF8(key);
+  const answer = program._dromb_key_down(codeText, keyText, modifiers, repeat ? 1 : 0);
+  program._free(codeText);
+  program._free(keyText);
+  if (answer & KeyToggleFullscreen) toggleFullscreen();
+  if (answer & KeyQueued) inputQueued();
+  return answer;
+}
+
+function onKeyDown(event) {
+  if (!program || event.isComposing) return;
+  if (sendKey(event.code, event.key, modifierBits(event), event.repeat) & KeyTaken) event.preventDefault();
+}
+
+function sendBreak() {
+  if (!program) return;
+  program._dromb_break();
+  inputQueued();
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+}
+
+// The canvas holds each demo pixel as a whole block of device pixels (nearest neighbour). In a
+// window that is also its shown size, black around it, while that fills most of the room; else,
+// and in fullscreen, the browser scales the blocks smoothly to the largest 4:3 size that fits:
+// the window's sharp rule, with no blur inside a pixel and no uneven pixels.
+function layOut() {
+  const ratio = window.devicePixelRatio || 1;
+  const fitWidth = Math.min(picture.clientWidth, picture.clientHeight * Width / Height);
+  const whole = Math.floor(fitWidth * ratio / Width);
+  const keepWhole = !document.fullscreenElement && whole >= 1 && whole * Width >= WholePixelShare * fitWidth * ratio;
+  const width = keepWhole ? whole * Width / ratio : fitWidth;
+  const scale = Math.max(1, Math.floor(width * ratio / Width + 1e-9));
+  painter.setScale(scale);
+  canvas.style.width = width + 'px';
+  canvas.style.height = width * Height / Width + 'px';
+  canvas.classList.toggle('sharp', !keepWhole);
+  dromb.layout = { mode: keepWhole ? 'whole' : 'sharp', scale, width, height: width * Height / Width };
+  framePending = true;
+  paint();
+}
+
+function settingsFromQuery() {
+  const settings = {};
+  for (const [name, setting] of Object.entries(QuerySettings)) {
+    if (query.has(name)) settings[setting] = query.get(name);
+  }
+  return settings;
+}
+
+function show(line) {
+  consoleText.textContent += line + '\n';
+  consoleText.scrollTop = consoleText.scrollHeight;
+}
+
+function showError(line) {
+  show(line);
+  if (line.trim() !== '') lastError = line.replace(/^dromb-demo: /, '');
+}
+
+// What a visitor reads when the program has ended.
+function endWords(code) {
+  if (code === 0) return 'The demo has ended.';
+  if (code === 255) return 'Stopped with Break.';
+  if (code === 1 || code === 2) return `The demo could not start: ${lastError || 'no reason was given'}.`.replace(/\.\.$/, '.');
+  return `The demo stopped (code ${code}).`;
+}
+
+function finish(state, text, detail) {
+  program = null;
+  wakeSleep = null;
+  if (recorder.recording) recorder.stop();
+  setState(state);
+  element('ended-text').textContent = text;
+  element('ended-code').textContent = detail;
+  ended.hidden = false;
+}
+
+function start() {
+  ended.hidden = true;
+  consoleText.textContent = '';
+  statusLine.textContent = '';
+  lastError = '';
+  dromb.exitCode = null;
+  setState('loading');
+  const module = {
+    page,
+    settings: settingsFromQuery(),
+    print: show,
+    printErr: showError,
+    // main() starts right after this, so the keyboard is the module's from here on.
+    onRuntimeInitialized() {
+      program = module;
+      setState('running');
+    },
+    onExit(code) {
+      dromb.exitCode = code;
+      finish('ended', endWords(code), `exit code ${code}`);
+    },
+    onAbort(what) {
+      finish('failed', 'The demo failed.', String(what));
+    },
+  };
+  createDromb(module).catch((error) => finish('failed', 'The demo could not start.', String(error)));
+}
+
+// Only once the last run has ended: one program at a time.
+function restart() {
+  if (dromb.state === 'ended' || dromb.state === 'failed') start();
+}
+
+const recorder = new CanvasRecorder((recording) => {
+  recordButton.textContent = recording ? 'Stop recording' : 'Record';
+  recordButton.classList.toggle('on', recording);
+  document.body.dataset.recording = recording ? 'yes' : 'no';
+});
+if (!CanvasRecorder.supported()) {
+  recordButton.disabled = true;
+  recordButton.title = 'This browser cannot record the screen';
+}
+
+function setHelpOpen(open) {
+  help.hidden = !open;
+  keysButton.setAttribute('aria-expanded', String(open));
+}
+
+// Buttons give the focus straight back, so that keys typed after a click reach the program.
+function onClick(id, action) {
+  element(id).addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    action();
+  });
+}
+onClick('break', sendBreak);
+onClick('fullscreen', toggleFullscreen);
+onClick('again', restart);
+onClick('keys', () => setHelpOpen(help.hidden));
+onClick('help-close', () => setHelpOpen(false));
+onClick('record', () => (recorder.recording ? recorder.stop() : recorder.start(canvas)));
+window.addEventListener('keydown', onKeyDown);
+window.addEventListener('resize', layOut);
+document.addEventListener('fullscreenchange', layOut);
+
+if (wantsTouchKeys()) {
+  buildTouchKeys(touchKeys, (code, key) => sendKey(code, key, 0, false), sendBreak);
+  touchKeys.hidden = false;
+}
+
+function canvasPixels() {
+  const bytes = painter.pixels();
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  }
+  return btoa(text);
+}
+
+layOut();
+start();

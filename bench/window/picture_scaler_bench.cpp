@@ -26,19 +26,19 @@ platform::Surface PixelFadeLikeFrame() {
 
 void Scale(benchmark::State& state, int width, int height) {
   const platform::Surface frame = PixelFadeLikeFrame();
-  const platform::PictureScaler scaler(platform::LayOutPicture(width, height, platform::ScaleChoice::Sharp));
-  const platform::PictureLayout& layout = scaler.Layout();
+  const platform::PictureScaler scaler(platform::PlacePicture(width, height, platform::ScaleChoice::Sharp));
+  const platform::PicturePlacement& placement = scaler.Placement();
   const platform::PackedColors colors = platform::PackColors(platform::DefaultPalette());
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(layout.width) * layout.height);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(placement.width) * placement.height);
   for (auto _ : state) {
-    scaler.Draw(frame, colors, {0, 0, layout.width, layout.height}, out.data(), layout.width);
+    scaler.Draw(frame, colors, {0, 0, placement.width, placement.height}, out.data(), placement.width);
     benchmark::ClobberMemory();
   }
 }
 
 void CopyOut(benchmark::State& state, int width, int height) {
-  const platform::PictureLayout layout = platform::LayOutPicture(width, height, platform::ScaleChoice::Sharp);
-  const std::size_t pixels = static_cast<std::size_t>(layout.width) * layout.height;
+  const platform::PicturePlacement placement = platform::PlacePicture(width, height, platform::ScaleChoice::Sharp);
+  const std::size_t pixels = static_cast<std::size_t>(placement.width) * placement.height;
   std::vector<std::uint32_t> in(pixels, 0x123456), out(pixels);
   for (auto _ : state) {
     std::memcpy(out.data(), in.data(), pixels * sizeof(std::uint32_t));

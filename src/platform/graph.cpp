@@ -8,27 +8,16 @@
 #include "platform/raster/image.h"
 #include "platform/raster/line.h"
 #include "platform/raster/text.h"
+#include "platform/traced.h"
 
 using platform::ActivePlatform;
 using platform::GraphStatus;
 using platform::Operation;
 using platform::Platform;
 using platform::TraceLine;
+using platform::Traced;
 
 namespace {
-
-// Builds and writes the trace line, out of line: inlined, its string handling would make every
-// call save registers and set up a frame even with tracing off.
-template <typename MakeLine>
-[[gnu::noinline, gnu::cold]] void WriteTrace(Platform& p, MakeLine makeLine) {
-  p.TraceCall(makeLine());
-}
-
-// Builds the trace line only when tracing is on.
-template <typename MakeLine>
-void Traced(Platform& p, MakeLine makeLine) {
-  if (p.Tracing()) [[unlikely]] WriteTrace(p, makeLine);
-}
 
 // The calls whose arguments are all integers, some made in the effects' tightest loops: traced as
 // `Name a b c`, then Body(p, a, b, c) runs. Traced, the call jumps to a separate cold function;
@@ -187,8 +176,12 @@ void PutPixel(int x, int y, int color) { RunCall<PutPixelOn>("PutPixel", x, y, c
 
 int GetPixel(int x, int y) {
   Platform& p = ActivePlatform();
-  if (!p.GraphicsOpen()) Traced(p, [=] { return TraceLine("GetPixel").Int(x).Int(y); });
-  p.RequireGraphics();
+  if (!p.GraphicsOpen()) {
+    // The guard ends the program before there is a result: the call is traced without one, as
+    // every call that the guard stops is.
+    Traced(p, [=] { return TraceLine("GetPixel").Int(x).Int(y); });
+    p.RequireGraphics();
+  }
   const int color = platform::Surface::Contains(x, y) ? p.Screen().At(x, y) : 0;
   Traced(p, [=] { return TraceLine("GetPixel").Int(x).Int(y).Result(color); });
   p.Spend(Operation::GetPixel, 0);

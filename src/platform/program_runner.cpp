@@ -1,16 +1,57 @@
 // The services start before any of the program's code and shut down on every way out.
 #include "platform/program_runner.h"
 
+#include <unistd.h>  // Required for: environ, chdir()
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
+#include "platform/command_line.h"
 #include "platform/runtime_exit.h"
 
 namespace platform {
+namespace {
 
-int RunProgram(ProgramEntryPoint entry, char** environment) {
+// BGI_WORK_DIR moves the process there, so that every relative path the user gives (shot:,
+// BGI_RECORD, BGI_TRACE, BGI_SCRIPT=@FILE, Ctrl+F5's pictures) names a file there, while InitGraph
+// keeps looking for the driver file in the directory the process was started in.
+void EnterWorkDirectory(const SettingValues& values, PlatformOptions& options) {
+  const auto entry = values.find(std::string(WorkDirectorySetting));
+  if (entry == values.end() || entry->second.empty()) return;
+  std::error_code error;
+  const std::filesystem::path startDirectory = std::filesystem::current_path(error);
+  if (error) throw SettingError(std::string(WorkDirectorySetting) + ": the current directory is gone: " + error.message());
+  if (chdir(entry->second.c_str()) != 0) {
+    throw SettingError(std::string(WorkDirectorySetting) + ": cannot enter '" + entry->second + "': " +
+                       std::strerror(errno));
+  }
+  options.currentDirectory = startDirectory;
+}
+
+}  // namespace
+
+int RunProgram(ProgramEntryPoint entry, int argc, char** argv) {
+  const CommandLineReading arguments = ReadCommandLine(argc, argv);
+  switch (arguments.answer) {
+    case CommandLineAnswer::Help:
+      std::cout << HelpText() << std::flush;
+      return 0;
+    case CommandLineAnswer::Version:
+      std::cout << VersionText() << std::flush;
+      return 0;
+    case CommandLineAnswer::BadArgument:
+      std::cerr << "dromb-demo: unknown argument '" << arguments.badArgument
+                << "' (the demo takes none; dromb-demo --help lists its settings)" << std::endl;
+      return 2;
+    case CommandLineAnswer::RunProgram:
+      break;
+  }
   PlatformOptions options;
   try {
-    options.settings = ParseSettings(CollectSettingValues(environment));
+    const SettingValues values = CollectSettingValues(environ);
+    EnterWorkDirectory(values, options);
+    options.settings = ParseSettings(values);
   } catch (const SettingError& error) {
     std::cerr << "dromb-demo: " << error.what() << std::endl;
     return 2;

@@ -7,8 +7,10 @@ namespace platform {
 
 using ProgramEntryPoint = void (*)();
 
-// Reads the BGI_* settings from the environment first; a bad one is reported and gives exit code 2.
-int RunProgram(ProgramEntryPoint entry, char** environment);
+// The process's start: answers --help and --version (any other argument is an error, exit code
+// 2), reads the BGI_* settings from the environment (a bad one is reported, exit code 2) and runs
+// the program.
+int RunProgram(ProgramEntryPoint entry, int argc, char** argv);
 
 // With the options given; the settings inside them are already parsed.
 int RunProgram(ProgramEntryPoint entry, PlatformOptions options);

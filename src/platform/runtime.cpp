@@ -2,26 +2,28 @@
 #include "platform/runtime.h"
 
 #include "platform/platform.h"
+#include "platform/traced.h"
 
 using platform::ActivePlatform;
 using platform::Platform;
 using platform::TraceLine;
+using platform::Traced;
 
 int Random(int range) {
   Platform& p = ActivePlatform();
   const int value = p.Random(range);
-  if (p.Tracing()) p.TraceCall(TraceLine("Random").Int(range).Result(value));
+  Traced(p, [=] { return TraceLine("Random").Int(range).Result(value); });
   return value;
 }
 
 void Randomize() {
   Platform& p = ActivePlatform();
-  if (p.Tracing()) p.TraceCall(TraceLine("Randomize"));
+  Traced(p, [] { return TraceLine("Randomize"); });
   p.Randomize();
 }
 
 void Halt(int exitCode) {
   Platform& p = ActivePlatform();
-  if (p.Tracing()) p.TraceCall(TraceLine("Halt").Int(exitCode));
+  Traced(p, [=] { return TraceLine("Halt").Int(exitCode); });
   p.Halt(exitCode);
 }

@@ -1,6 +1,4 @@
-// The process entry: the platform reads its settings, then runs the program.
-#include <unistd.h>  // Required for: environ
-
+// The process entry: the platform answers its arguments, reads its settings, then runs the program.
 #include <cstdlib>  // Required for: std::exit()
 
 #include "platform/program_runner.h"
@@ -8,4 +6,4 @@
 
 // Through exit() rather than a return: on a web page main() is suspended at every wait, and
 // only exit() carries the code to the page.
-int main() { std::exit(platform::RunProgram(ProgramMain, environ)); }
+int main(int argc, char** argv) { std::exit(platform::RunProgram(ProgramMain, argc, argv)); }

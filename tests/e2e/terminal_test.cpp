@@ -143,7 +143,7 @@ class TerminalFrontEnd : public ::testing::Test {
 };
 
 TEST_F(TerminalFrontEnd, DrawsTheMenuTakesKeysAndQuitsWithCode0) {
-  Start({"BGI_TERMINAL_MODE=16"});
+  Start({"BGI_TERMINAL_MODE=symbols"});
   ASSERT_TRUE(WaitForPicture()) << Capture();
   // 100x30 cells of 1:2 hold an 80x30 picture from column 10; the menu's outer frame, at
   // x 97..703 and y 97..503 of 800x600, lands on columns 20..80 and rows 5..25.
@@ -167,7 +167,7 @@ TEST_F(TerminalFrontEnd, DrawsTheMenuTakesKeysAndQuitsWithCode0) {
 
 // Esc arrives on its own, so the front end tells it from the start of a sequence by a timeout.
 TEST_F(TerminalFrontEnd, EscAloneEndsTheIntro) {
-  Start({"BGI_TERMINAL_MODE=16"});
+  Start({"BGI_TERMINAL_MODE=symbols"});
   ASSERT_TRUE(WaitForPicture());
   std::string mainMenu;
   ASSERT_TRUE(Eventually([&] {
@@ -200,7 +200,7 @@ TEST_F(TerminalFrontEnd, FollowsAResizeByCentringThePictureAgain) {
 
 // Ctrl+F5 is the platform's, on the terminal too: a screenshot of the menu, and the menu reads nothing.
 TEST_F(TerminalFrontEnd, CtrlF5WritesAScreenshot) {
-  Start({"BGI_TERMINAL_MODE=16"});
+  Start({"BGI_TERMINAL_MODE=symbols"});
   ASSERT_TRUE(WaitForPicture());
   Tmux("send-keys -t demo C-F5");
   testing_support::IndexedImage shot;

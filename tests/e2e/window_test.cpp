@@ -35,17 +35,19 @@ testing_support::Environment WindowEnvironment(testing_support::Environment envi
 class WindowDemo : public testing_support::DemoDirectoryTest, public ::testing::WithParamInterface<const char*> {
  protected:
   // Starts a server of the given size and the demo on it, as a user would: no settings beyond the
-  // path; with a window manager when asked.
-  bool Start(int width, int height, bool windowManager = false) {
+  // path and the given ones; with a window manager when asked.
+  bool Start(int width, int height, testing_support::Environment settings = {}, bool windowManager = false) {
     std::string why;
     server_ = XServer::Start(width, height, why);
     if (!server_ || (windowManager && !server_->StartWindowManager(why))) {
       skipReason_ = why;
       return false;
     }
-    demo_ = std::make_unique<DemoProcess>(
-        directory_, WindowEnvironment({{"DISPLAY", server_->Name()}, {"BGI_RENDERER", GetParam()}}));
-    window_ = server_->FindWindow("^dromb-demo", 20).value_or(0);
+    settings["DISPLAY"] = server_->Name();
+    settings["BGI_RENDERER"] = GetParam();
+    demo_ = std::make_unique<DemoProcess>(directory_, WindowEnvironment(settings));
+    // The title names the speed once the window is wholly open, its signal handlers in place.
+    window_ = server_->FindWindow("^dromb-demo - speed", 20).value_or(0);
     return window_ != 0;
   }
 
@@ -97,7 +99,7 @@ class WindowDemo : public testing_support::DemoDirectoryTest, public ::testing::
 
 #define START_OR_SKIP(width, height, ...)                       \
   do {                                                          \
-    if (!Start(width, height __VA_OPT__(, ) __VA_ARGS__)) {     \
+    if (!Start(width, height, ##__VA_ARGS__)) {                 \
       if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;    \
       FAIL() << "the demo's window did not appear";             \
     }                                                           \
@@ -133,6 +135,19 @@ TEST_P(WindowDemo, OpensAtTwiceTheSizeWithSquareBlocksOnALargeDesktop) {
   EXPECT_TRUE(ShowsSnapshot(menu, 2));
 }
 
+// On this desktop the window would open at 2x by itself; BGI_SCALE asks for another size.
+TEST_P(WindowDemo, OpensAtTheWholeFactorBgiScaleAsksFor) {
+  const IndexedImage menu = HeadlessSnapshot("<F1>");
+  for (const auto& [value, factor] : {std::pair<const char*, int>{"1", 1}, {"3", 3}}) {
+    START_OR_SKIP(2600, 2000, {{"BGI_SCALE", value}});
+    EXPECT_TRUE(ShowsSnapshot(menu, factor)) << "BGI_SCALE=" << value;
+    ASSERT_TRUE(server_->Type(window_, "q"));
+    EXPECT_EQ(demo_->Wait(20).exitCode, 0);
+    demo_.reset();
+    server_.reset();
+  }
+}
+
 TEST_P(WindowDemo, PlatformKeysTakeAScreenshotAndChangeTheSpeed) {
   const IndexedImage menu = HeadlessSnapshot("<F1>");
   START_OR_SKIP(1024, 768);
@@ -140,7 +155,7 @@ TEST_P(WindowDemo, PlatformKeysTakeAScreenshotAndChangeTheSpeed) {
   EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed normal, saved dromb-0001.png"));
   EXPECT_EQ(testing_support::ReadIndexedPng(directory_ / "dromb-0001.png").pixels, menu.pixels);
   ASSERT_TRUE(server_->Type(window_, "ctrl+F12 ctrl+F12"));
-  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 4x"));
+  EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 5x"));
   ASSERT_TRUE(server_->Type(window_, "ctrl+F11"));
   EXPECT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed 2x"));
   ASSERT_TRUE(server_->Type(window_, "alt+Pause"));
@@ -182,7 +197,7 @@ TEST_P(WindowDemo, AltEnterShowsTheWholePictureFullscreenAndBackEveryTime) {
   const IndexedImage menu = HeadlessSnapshot("<F1>");
   for (const bool windowManager : {false, true}) {
     SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
-    START_OR_SKIP(1600, 1200, windowManager);
+    START_OR_SKIP(1600, 1200, {}, windowManager);
     ASSERT_TRUE(ShowsSnapshot(menu, 1));
     for (int toggle = 0; toggle < 3; ++toggle) {
       ASSERT_TRUE(server_->Type(window_, "alt+Return"));

@@ -2,6 +2,7 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +25,15 @@ std::string ReadWhole(const std::filesystem::path& path) {
 
 }  // namespace
 
-DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environment& environment)
+DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environment& environment,
+                         const Command& command)
     : directory_(directory) {
+  const std::string program = command.program.empty() ? std::string(DROMB_DEMO_BINARY) : command.program.string();
+  std::vector<std::string> argvText{"dromb-demo"};
+  argvText.insert(argvText.end(), command.arguments.begin(), command.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : argvText) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   std::vector<std::string> envText;
   if (const char* path = std::getenv("PATH")) envText.push_back(std::string("PATH=") + path);
   for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
@@ -41,11 +49,13 @@ DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environme
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
     if (out < 0 || err < 0 || in < 0 || chdir(directory.c_str()) != 0) _exit(127);
+    // A test that dies must not leave its demo running, nor holding the test runner's pipes.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    char* argv[] = {const_cast<char*>("dromb-demo"), nullptr};
-    execve(DROMB_DEMO_BINARY, argv, envp.data());
+    close_range(3, ~0U, 0);
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
 }
@@ -85,7 +95,12 @@ BinaryRun DemoProcess::Wait(double timeoutSeconds) {
 }
 
 BinaryRun RunDemo(const std::filesystem::path& directory, const Environment& environment, int timeoutSeconds) {
-  DemoProcess process(directory, environment);
+  return RunCommand({}, directory, environment, timeoutSeconds);
+}
+
+BinaryRun RunCommand(const Command& command, const std::filesystem::path& directory, const Environment& environment,
+                     int timeoutSeconds) {
+  DemoProcess process(directory, environment, command);
   return process.Wait(timeoutSeconds);
 }
 

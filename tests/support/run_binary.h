@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -17,11 +18,17 @@ struct BinaryRun {
 
 using Environment = std::map<std::string, std::string>;
 
+// What to start: the build's dromb-demo unless another program is named, with these arguments.
+struct Command {
+  std::vector<std::string> arguments;
+  std::filesystem::path program;  // Empty: the build's dromb-demo.
+};
+
 // A running demo, for tests that talk to it while it runs. Standard output and error go to files
 // in its directory; the destructor kills it if it is still running.
 class DemoProcess {
  public:
-  DemoProcess(const std::filesystem::path& directory, const Environment& environment);
+  DemoProcess(const std::filesystem::path& directory, const Environment& environment, const Command& command = {});
   ~DemoProcess();
   DemoProcess(const DemoProcess&) = delete;
   DemoProcess& operator=(const DemoProcess&) = delete;
@@ -38,5 +45,7 @@ class DemoProcess {
 
 // Starts the demo in `directory` with exactly `environment` (plus PATH); waits up to `timeoutSeconds`.
 BinaryRun RunDemo(const std::filesystem::path& directory, const Environment& environment, int timeoutSeconds = 60);
+BinaryRun RunCommand(const Command& command, const std::filesystem::path& directory, const Environment& environment,
+                     int timeoutSeconds = 60);
 
 }  // namespace testing_support

@@ -1,9 +1,11 @@
+// Starts Xvfb on a free display number, types through xdotool and reads windows back through Xlib.
 #include "support/x_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,13 +17,13 @@
 namespace testing_support {
 namespace {
 
+// Xlib's default handler ends the whole test process on an error such as a window that closed
+// while it was being looked at; the test's own checks report what went wrong instead.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
-
-// Xlib's own handler ends the process on any error, such as asking about a window that has just
-// gone; a test must fail on what it checks instead, and still stop its server.
-int IgnoreXErrors(::Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
@@ -41,6 +43,7 @@ std::unique_ptr<XServer> XServer::Start(int width, int height, std::string& why)
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   server->pid_ = fork();
   if (server->pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // No server outlives a test that died.
     close(ends[0]);
     const std::string fd = std::to_string(ends[1]);
     std::freopen("/dev/null", "w", stderr);
@@ -58,7 +61,7 @@ std::unique_ptr<XServer> XServer::Start(int width, int height, std::string& why)
     return nullptr;
   }
   server->name_ = ":" + number;
-  XSetErrorHandler(IgnoreXErrors);
+  XSetErrorHandler(IgnoreXError);
   server->display_ = XOpenDisplay(server->name_.c_str());
   if (!server->display_) {
     why = "cannot connect to Xvfb at " + server->name_;

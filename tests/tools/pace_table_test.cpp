@@ -7,7 +7,13 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "support/demo_directory.h"
+#include "support/png_reader.h"
+#include "support/run_binary.h"
 
 namespace pace {
 
@@ -75,6 +81,38 @@ TEST(PaceTable, AClaimFivePercentOffIsRefused) {
     EXPECT_FALSE(Holds(meter, row, measured * 1.05, Tolerance)) << row.effect;
     EXPECT_FALSE(Holds(meter, row, measured * 0.95, Tolerance)) << row.effect;
   }
+}
+
+// A script that does not leave the program waiting for a key measures nothing: it says so.
+TEST(PaceMeter, RefusesARunThatEndsAnotherWay) {
+  PaceMeter meter(DriverDirectory());
+  for (const char* script : {"wait q", "wait <Ctrl-Break>"}) {
+    EXPECT_THROW(meter.WhenScriptIsUsedUp(script), std::runtime_error) << script;
+  }
+  EXPECT_THROW(PaceMeter(std::filesystem::path("/nonexistent")).WhenScriptIsUsedUp("wait"), std::runtime_error);
+}
+
+// The binary, run as a user runs it, agrees with the in-process measurement: headless snapshots
+// 2% before and 2% after the README's figure show the tiny intro unfinished, then at its key read.
+class BinaryPace : public testing_support::DemoDirectoryTest {
+ protected:
+  std::vector<std::uint8_t> ShotAfterTheIntroStarts(const std::string& script, const std::string& name) {
+    const std::filesystem::path shot = directory_ / name;
+    const testing_support::BinaryRun run = testing_support::RunDemo(
+        directory_, {{"BGI_VIDEO", "headless"}, {"BGI_SEED", "1"}, {"BGI_SCRIPT", "wait a " + script + " shot:" + shot.string()}});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    return testing_support::ReadIndexedPng(shot).pixels;
+  }
+};
+
+TEST_F(BinaryPace, ShowsTheTinyIntroUnfinishedJustBeforeItsFigureAndDoneJustAfter) {
+  const std::map<std::string, double> readme = ReadmePaceTable();
+  ASSERT_TRUE(readme.contains("Tiny intro, up to its final key read"));
+  const double claimed = readme.at("Tiny intro, up to its final key read");
+  const auto after = [&](double share) { return "+" + std::to_string(static_cast<int>(claimed * share * 1000)); };
+  const std::vector<std::uint8_t> atKeyRead = ShotAfterTheIntroStarts("wait", "key-read.png");
+  EXPECT_TRUE(ShotAfterTheIntroStarts(after(1 - Tolerance), "before.png") != atKeyRead);
+  EXPECT_TRUE(ShotAfterTheIntroStarts(after(1 + Tolerance), "after.png") == atKeyRead);
 }
 
 }  // namespace

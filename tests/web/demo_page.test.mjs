@@ -1,14 +1,14 @@
 // The web build in a real browser: a user's keys on the page give, at every key read, the same
-// picture pixel for pixel as the native build's headless run with the same seed and keys, and
-// the page reports how the program ended.
-import { after, before, describe, test } from 'node:test';
+// picture pixel for pixel as the native build's headless run with the same seed and keys, by
+// WebGL and by the 2D canvas; the page says in plain words how the program ended, and its
+// layout does not move while it runs.
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchBrowser } from './support/browser.mjs';
 import { canvasRgba, firstDifference, keyRead, programEnd } from './support/demo_page.mjs';
 import { readIndexedPng } from './support/indexed_png.mjs';
-import { runHeadless, WebDist } from './support/native_demo.mjs';
-import { serveFolder } from './support/static_server.mjs';
+import { runHeadless } from './support/native_demo.mjs';
+import { useSession } from './support/page_session.mjs';
 
 const Seed = 1;
 // The menus, the tiny intro, the colour chart and the wipe fade, back out, and Q to quit.
@@ -16,46 +16,38 @@ const Keys = ['a', 'x', 'b', 'x', 'd', 'c', 'q'];
 const Quit = 'q';
 
 describe('the demo page', () => {
-  let server, browser;
-  before(async () => {
-    server = await serveFolder(WebDist);
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const session = useSession();
 
-  async function openPage(query) {
-    const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.goto(server.url + query);
-    return { page, errors };
+  // Both ways of drawing: the page takes WebGL on a graphics processor and the 2D canvas where
+  // WebGL is missing or drawn in software; the query string chooses either.
+  for (const [query, renderer] of [['&renderer=webgl', 'webgl'], ['&renderer=2d', '2d']]) {
+    test(`shows the native frames at every key read drawn by ${renderer}, and ends with code 0 on Q`, async () => {
+      const native = runHeadless(Seed, Keys, Quit);
+      assert.equal(native.code, 0, native.stderr);
+
+      const { page, context, errors } = await session.open(`?seed=${Seed}${query}`);
+      assert.equal(await page.evaluate(() => window.dromb.renderer), renderer);
+      for (const [step, key] of [null, ...Keys].entries()) {
+        if (key !== null) await page.keyboard.press(key);
+        await keyRead(page);
+        const expected = readIndexedPng(native.shots[step]).rgba;
+        const difference = firstDifference(await canvasRgba(page), expected);
+        assert.equal(difference, null, `at the key read after ${key ?? 'the start'} (step ${step})`);
+      }
+      await page.keyboard.press(Quit);
+      assert.equal(await programEnd(page), 0);
+      assert.equal(await page.textContent('#ended-text'), 'The demo has ended.');
+      assert.equal(await page.textContent('#ended-code'), 'exit code 0');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
   }
 
-  test('shows the native frames at every key read and ends with code 0 on Q', async () => {
-    const native = runHeadless(Seed, Keys, Quit);
-    assert.equal(native.code, 0, native.stderr);
-
-    const { page, errors } = await openPage(`?seed=${Seed}`);
-    for (const [step, key] of [null, ...Keys].entries()) {
-      if (key !== null) await page.keyboard.press(key);
-      await keyRead(page);
-      const expected = readIndexedPng(native.shots[step]).rgba;
-      const difference = firstDifference(await canvasRgba(page), expected);
-      assert.equal(difference, null, `at the key read after ${key ?? 'the start'} (step ${step})`);
-    }
-    await page.keyboard.press(Quit);
-    assert.equal(await programEnd(page), 0);
-    assert.match(await page.textContent('#ended-text'), /exit code 0/);
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
-
-  test('the Break control ends the program with code 255, and the page starts it again', async () => {
-    const { page, errors } = await openPage(`?seed=${Seed}`);
+  test('the Break control ends with code 255 in plain words, and the page starts it again', async () => {
+    const { page, context, errors } = await session.open(`?seed=${Seed}`);
     await keyRead(page);
+    // Headless Chromium draws WebGL in software: the page chooses the 2D canvas by itself.
+    assert.equal(await page.evaluate(() => window.dromb.renderer), '2d');
     // The platform's own keys reach the platform, not the program: Ctrl+F12 speeds it up.
     assert.equal(await page.textContent('#status'), 'speed normal');
     await page.keyboard.press('Control+F12');
@@ -64,36 +56,63 @@ describe('the demo page', () => {
     await keyRead(page);
     await page.click('#break');
     assert.equal(await programEnd(page), 255);
+    assert.equal(await page.textContent('#ended-text'), 'Stopped with Break.');
+    assert.equal(await page.textContent('#ended-code'), 'exit code 255');
     assert.match(await page.textContent('#console'), /\^C/);
 
     await page.click('#again');
     await keyRead(page);
+    assert.equal(await page.isHidden('#ended'), true);
     const menu = readIndexedPng(runHeadless(Seed, [], Quit).shots[0]).rgba;
     assert.equal(firstDifference(await canvasRgba(page), menu), null, 'the menu of the new run');
     await page.keyboard.press(Quit);
     assert.equal(await programEnd(page), 0);
     assert.deepEqual(errors, []);
-    await page.close();
+    await context.close();
   });
 
-  test('the query string gives the program its settings', async () => {
+  test('the query string gives the program its settings; a bad one is a start that failed', async () => {
     // A script from the query string plays its key; no user touches the page.
-    const { page } = await openPage(`?seed=${Seed}&script=b`);
+    const { page, context } = await session.open(`?seed=${Seed}&script=b`);
     await keyRead(page);
     const chart = readIndexedPng(runHeadless(Seed, ['b'], Quit).shots[1]).rgba;
     assert.equal(firstDifference(await canvasRgba(page), chart), null);
-    await page.close();
+    await context.close();
 
-    const bad = await openPage('?speed=warp');
+    const bad = await session.open('?speed=warp');
     assert.equal(await programEnd(bad.page), 2);
+    assert.match(await bad.page.textContent('#ended-text'), /^The demo could not start: BGI_SPEED: expected .*, got 'warp'\.?$/);
+    assert.equal(await bad.page.textContent('#ended-code'), 'exit code 2');
     assert.match(await bad.page.textContent('#console'), /BGI_SPEED: expected .*, got 'warp'/);
-    await bad.page.close();
+    await bad.context.close();
   });
 
-  test('a script\'s snapshot says that the web build has none', async () => {
-    const { page } = await openPage(`?seed=${Seed}&script=${encodeURIComponent('wait shot:menu.png')}`);
-    assert.equal(await programEnd(page), 2);
-    assert.match(await page.textContent('#console'), /snapshots are not available in the web build/);
-    await page.close();
+  test('the screen stays in place while text, status, the key help and the end panel come and go', async () => {
+    const { page, context, errors } = await session.open(`?seed=${Seed}`);
+    await keyRead(page);
+    const place = () => page.evaluate(() => JSON.stringify(document.getElementById('screen').getBoundingClientRect()));
+    const start = await place();
+
+    await page.click('#keys');
+    assert.equal(await page.isVisible('#help'), true);
+    assert.match(await page.textContent('#help'), /Ctrl\+F5.*PNG/s);
+    assert.equal(await place(), start, 'with the key help open');
+    // The panel takes no keys: C starts the text glow while it is open.
+    await page.keyboard.press('c');
+    await page.waitForFunction(() => window.dromb.state === 'running');
+    await page.keyboard.press('Control+F11');
+    await page.waitForFunction(() => /^speed /.test(document.getElementById('status').textContent) &&
+      document.getElementById('status').textContent !== 'speed normal');
+    assert.equal(await place(), start, 'with a new status');
+    await page.click('#help-close');
+    assert.equal(await page.isHidden('#help'), true);
+
+    await page.click('#break');  // Read by the menu after the glow: the break comes with a key.
+    await page.keyboard.press('x');
+    assert.equal(await programEnd(page), 255);
+    assert.notEqual(await page.textContent('#console'), '');
+    assert.equal(await place(), start, 'with the console text and the end panel shown');
+    assert.deepEqual(errors, []);
+    await context.close();
   });
 });

@@ -3,14 +3,13 @@
 
 #include <cstdint>
 
+#include "effects/block_text.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
 #include "shell/globals.h"
 
 namespace {
-
-constexpr const char* BlockText = "\xDB";  // The solid block character.
 
 // Each run stops on its end colour, so the counter is left at the low colour after a cycle.
 void BlockCycles(std::int16_t lowColor, std::int16_t highColor) {

@@ -1,6 +1,7 @@
 // Four white labels and six rows of solid-block squares, drawn left/top justified.
 #include "effects/pictures/color_chart.h"
 
+#include "effects/block_text.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 
@@ -9,7 +10,7 @@ void DrawChartRow(std::int16_t firstColor, std::int16_t endColor, std::int16_t r
   std::int16_t color = firstColor;
   do {
     SetColor(color);
-    OutTextXY(30 + 10 * square + xOffset, rowY, "\xDB");
+    OutTextXY(30 + 10 * square + xOffset, rowY, BlockText);
     ++square;
     ++color;
   } while (color != endColor);

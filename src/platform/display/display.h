@@ -1,10 +1,25 @@
 // The front-end contract: show frames, deliver input, wait. Every front end implements it.
+//
+// Adding a front end:
+//  1. A directory display/NAME/ with NAME_display.cpp holding the class in an unnamed namespace,
+//     and NAME_display.h declaring only `std::unique_ptr<Display> MakeNAMEDisplay(...)`.
+//  2. Its input: NAME_keys.{h,cpp} turning the native key event into a KeyName and KeyModifiers
+//     and asking TranslateKey (keyboard/key_table.h) for the PC codes; typed characters go
+//     through TranslateText. No table of PC codes of its own. Hand each KeyAction to
+//     DeliverKeyAction below; only fullscreen and held-key repeats are the front end's business.
+//  3. Signals (quit, and any of its own) through QuitSignals and SignalPipe, never a handler of
+//     its own; Close() puts the terminal or screen back on every way out and is safe twice.
+//  4. Frames: ExpandFrame (frame_pixels.h) for true-colour pixels; never a backlog, the newest
+//     frame wins. RealTime() true unless it runs as fast as it can, like headless.
+//  5. A name for BGI_VIDEO (settings), a case in display_factory.cpp, and a test that its keys
+//     give the same codes as the others' (tests/platform/display/front_end_keys_test.cpp).
 #pragma once
 
 #include <chrono>
 #include <string>
 #include <string_view>
 
+#include "platform/keyboard/key_action.h"
 #include "platform/keyboard/keystroke.h"
 #include "platform/raster/palette.h"
 #include "platform/raster/surface.h"
@@ -12,14 +27,6 @@
 namespace platform {
 
 using WallClock = std::chrono::steady_clock;
-
-// Keys the platform keeps for itself, whatever the front end.
-enum class PlatformCommand {
-  Screenshot,   // Write the screen as an indexed PNG.
-  SlowDown,     // One step down the speed ladder.
-  SpeedUp,      // One step up.
-  TogglePause,  // Stop or restart the whole program, the virtual clock included.
-};
 
 // Where a front end delivers the input it has translated into PC terms.
 class InputSink {
@@ -30,6 +37,20 @@ class InputSink {
   virtual void DeliverQuit() = 0;              // The window closed or a signal came: end now.
   virtual void DeliverCommand(PlatformCommand command) = 0;
 };
+
+// Hands a translated key press to the sink: keys, the break request and platform commands. True
+// when something was delivered; text, fullscreen and ignored presses deliver nothing.
+inline bool DeliverKeyAction(const KeyAction& action, InputSink& sink) {
+  switch (action.kind) {
+    case KeyAction::Kind::Key: sink.DeliverKey(action.key); return true;
+    case KeyAction::Kind::Break: sink.DeliverBreak(); return true;
+    case KeyAction::Kind::Command: sink.DeliverCommand(action.command); return true;
+    case KeyAction::Kind::Text:
+    case KeyAction::Kind::ToggleFullscreen:
+    case KeyAction::Kind::Ignored: return false;
+  }
+  return false;
+}
 
 class Display {
  public:

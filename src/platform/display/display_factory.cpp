@@ -1,6 +1,6 @@
 // Front-end selection. `auto` tries, in order, the front ends this machine may offer and keeps
-// the first that opens; headless always opens, so it comes last. On a web page the page is the
-// only screen there is.
+// the first that opens; headless, which always opens, comes last and only when a script drives
+// it. On a web page the page is the only screen there is.
 #include "platform/display/display_factory.h"
 
 #include "platform/display/headless.h"
@@ -25,8 +25,8 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
 #include <cstdlib>
 #include <vector>
 
-#include "platform/display/window/window_display.h"
 #include "platform/display/terminal/terminal_display.h"
+#include "platform/display/window/window_display.h"
 
 namespace platform {
 namespace {
@@ -41,7 +41,13 @@ bool DesktopAvailable() {
 
 bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-// Opens the first candidate that can; the others are dropped unopened.
+// With nothing to show the demo on and no script to drive it, a headless run could only wait for
+// a key that never comes: graphics fails to open instead, saying why.
+constexpr std::string_view NothingToShowOn =
+    "no desktop or terminal to show the demo on; BGI_VIDEO=headless with BGI_SCRIPT runs it scripted";
+
+// Opens the first candidate that can; the others are dropped unopened. When none can, the reason
+// is the last one's, or NothingToShowOn when there was none to try.
 class FirstThatOpens final : public Display {
  public:
   explicit FirstThatOpens(std::vector<std::unique_ptr<Display>> candidates) : candidates_(std::move(candidates)) {}
@@ -49,15 +55,14 @@ class FirstThatOpens final : public Display {
   std::string_view Name() const override { return chosen_ ? chosen_->Name() : "auto"; }
   bool Open(std::string& reason) override {
     if (chosen_) return chosen_->Open(reason);
+    reason = NothingToShowOn;
     for (auto& candidate : candidates_) {
-      std::string ignored;
-      if (candidate->Open(ignored)) {
+      if (candidate->Open(reason)) {
         chosen_ = std::move(candidate);
         candidates_.clear();
         return true;
       }
     }
-    reason = "no front end could be opened";
     return false;
   }
   void Close() override {
@@ -86,14 +91,14 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
     case VideoChoice::Window:
       return MakeWindowDisplay(settings);
     case VideoChoice::Terminal:
-      return std::make_unique<TerminalDisplay>(settings.terminalMode, environ);
+      return MakeTerminalDisplay(settings);
     case VideoChoice::Auto:
       break;
   }
   std::vector<std::unique_ptr<Display>> candidates;
   if (DesktopAvailable()) candidates.push_back(MakeWindowDisplay(settings));
-  if (TerminalAvailable()) candidates.push_back(std::make_unique<TerminalDisplay>(settings.terminalMode, environ));
-  candidates.push_back(std::make_unique<HeadlessDisplay>());
+  if (TerminalAvailable()) candidates.push_back(MakeTerminalDisplay(settings));
+  if (!settings.script.empty()) candidates.push_back(std::make_unique<HeadlessDisplay>());
   return std::make_unique<FirstThatOpens>(std::move(candidates));
 }
 

@@ -20,15 +20,18 @@ namespace platform {
 namespace {
 
 // Every pair of indices (first | second << 8) to its two 32-bit pixels, first in the low half, as
-// a little-endian word puts them in memory. 512 KiB, built again only when the palette changes:
-// the program keeps the default palette, so that is once a run.
+// a little-endian word puts them in memory. 512 KiB, built again only when the palette or the
+// pixel order changes: the program keeps the default palette, so that is once a run.
 class PairTable {
  public:
-  const std::uint64_t* For(const Palette& palette) {
-    if (pairs_.empty() || palette != palette_) {
+  const std::uint64_t* For(const Palette& palette, PixelOrder order) {
+    if (pairs_.empty() || palette != palette_ || order != order_) {
       palette_ = palette;
+      order_ = order;
       std::array<std::uint64_t, 256> single;
-      for (std::size_t i = 0; i < single.size(); ++i) single[i] = PackXrgb(palette[i]);
+      for (std::size_t i = 0; i < single.size(); ++i) {
+        single[i] = order == PixelOrder::Rgba ? PackRgba(palette[i]) : PackXrgb(palette[i]);
+      }
       pairs_.resize(256 * 256);
       for (std::size_t second = 0; second < 256; ++second) {
         for (std::size_t first = 0; first < 256; ++first) pairs_[second << 8 | first] = single[first] | single[second] << 32;
@@ -39,6 +42,7 @@ class PairTable {
 
  private:
   Palette palette_{};
+  PixelOrder order_ = PixelOrder::Xrgb;
   std::vector<std::uint64_t> pairs_;
 };
 
@@ -86,9 +90,9 @@ inline void ExpandBlock(const std::uint64_t* pairs, const std::uint8_t* in, std:
   for (std::size_t i = 0; i < BlockSize; i += 8) ExpandEight(pairs, in + i, out + i);
 }
 
-void ExpandPortable(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
+void ExpandPortable(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out, PixelOrder order) {
   static thread_local PairTable table;  // Each front end presents from one thread.
-  const std::uint64_t* pairs = table.For(palette);
+  const std::uint64_t* pairs = table.For(palette, order);
   const std::uint8_t* in = screen.Data();
   const std::size_t size = screen.Size();
   std::size_t i = 0;
@@ -201,16 +205,22 @@ bool PathAvailable(ExpansionPath path) {
   return path == ExpansionPath::Portable;
 }
 
-void ExpandFrameBy(ExpansionPath path, const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
+// Without the shuffles and with assertions off, `path` is not read: it can only be the portable way.
+void ExpandFrameBy([[maybe_unused]] ExpansionPath path, const Surface& screen, const Palette& palette,
+                   std::span<std::uint32_t> out) {
   assert(out.size() >= screen.Size());
   assert(PathAvailable(path));
 #if DROMB_BYTE_SHUFFLES
   if (path == ExpansionPath::ByteShuffles) return ExpandByteShuffles(screen, palette, out);
 #endif
-  ExpandPortable(screen, palette, out);
+  ExpandPortable(screen, palette, out, PixelOrder::Xrgb);
 }
 
-void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out) {
+void ExpandFrame(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out, PixelOrder order) {
+  if (order == PixelOrder::Rgba) {  // The canvas's order: the web build, which has no x86 shuffles.
+    assert(out.size() >= screen.Size());
+    return ExpandPortable(screen, palette, out, order);
+  }
   static const ExpansionPath fastest =
       PathAvailable(ExpansionPath::ByteShuffles) ? ExpansionPath::ByteShuffles : ExpansionPath::Portable;
   ExpandFrameBy(fastest, screen, palette, out);

@@ -1,17 +1,14 @@
 // SIGINT, SIGTERM and SIGHUP as a request to end the program, seen by the front end's event wait.
 #pragma once
 
+#include "platform/display/signal_pipe.h"
+
 namespace platform {
 
-class QuitSignals {
+class QuitSignals final : public SignalPipe {
  public:
-  QuitSignals();   // Installs the handlers.
-  ~QuitSignals();  // Puts the previous handlers back.
-  QuitSignals(const QuitSignals&) = delete;
-  QuitSignals& operator=(const QuitSignals&) = delete;
-
-  static bool Pending();      // A signal has arrived since the handlers were installed.
-  static int WakeDescriptor();  // Becomes readable when a signal arrives; for poll().
+  // A quit interrupts a blocking call, so that nothing holds the way out.
+  QuitSignals() : SignalPipe({SIGINT, SIGTERM, SIGHUP}, Calls::Interrupted) {}
 };
 
 }  // namespace platform

@@ -28,6 +28,11 @@ inline constexpr std::uint8_t CtrlF11 = 137, CtrlF12 = 138;
 inline constexpr std::uint8_t AltF11 = 139, AltF12 = 140;
 inline constexpr std::uint8_t Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77;
 inline constexpr std::uint8_t End = 79, Down = 80, PageDown = 81, Insert = 82, Delete = 83;
+inline constexpr std::uint8_t CtrlHome = 119;
+inline constexpr std::uint8_t Alt1 = 120;  // Alt+1..Alt+9 are 120..128.
+inline constexpr std::uint8_t Alt0 = 129, AltMinus = 130, AltEquals = 131;
+inline constexpr std::uint8_t ShiftTab = 15;
+inline constexpr std::uint8_t CtrlAt = 3;  // Ctrl+2, which a terminal sends as the byte 0.
 }  // namespace scan
 
 }  // namespace platform

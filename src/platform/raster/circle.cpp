@@ -17,7 +17,7 @@ class OutlinePlotter {
     if (dx != 0 && dy != 0) Plot(centerX_ - dx, centerY_ - dy);
   }
 
-  int painted() const { return painted_; }
+  int Painted() const { return painted_; }
 
  private:
   void Plot(int x, int y) {
@@ -193,7 +193,7 @@ int DrawCircle(Surface& surface, int centerX, int centerY, int radius, std::uint
   OutlinePlotter plot(surface, centerX, centerY, color);
   const long long verticalRadius = (static_cast<long long>(radius) * aspect.x + aspect.y / 2) / aspect.y;
   TraceEllipse(plot, radius, verticalRadius);
-  return plot.painted();
+  return plot.Painted();
 }
 
 }  // namespace platform

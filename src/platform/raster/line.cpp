@@ -224,7 +224,7 @@ int DrawLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colo
   const std::ptrdiff_t majorStep = xMajor ? stepA : stepA * ScreenWidth;
   const std::ptrdiff_t minorStep = xMajor ? stepB * ScreenWidth : stepB;
 
-  constexpr std::int64_t WalksFrom = 16;  // Shorter stretches go pixel by pixel.
+  constexpr std::int64_t WalksFrom = 8;  // Shorter stretches go pixel by pixel.
   constexpr std::int64_t RowsFrom = 3;    // Shallower than 1:3, rows beat the fixed-point walk.
   if (minor == 0 && xMajor) {
     std::memset(stepA > 0 ? pixel : pixel - (count - 1), color, static_cast<std::size_t>(count));

@@ -38,7 +38,7 @@ constexpr ChoiceTable<VideoChoice, 4> VideoChoices = {
       {"terminal", VideoChoice::Terminal}, {"headless", VideoChoice::Headless}}}};
 
 constexpr ChoiceTable<ScaleChoice, 3> ScaleChoices = {
-    "BGI_SCALE", "sharp, integer or nearest",
+    "BGI_SCALE", "sharp, integer, nearest or a whole factor from 1 to 8",
     {{{"sharp", ScaleChoice::Sharp}, {"integer", ScaleChoice::Integer}, {"nearest", ScaleChoice::Nearest}}}};
 
 constexpr ChoiceTable<RendererChoice, 3> RendererChoices = {
@@ -52,8 +52,23 @@ constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
       {"halfblocks", TerminalMode::HalfBlocks}, {"256", TerminalMode::Colors256},
       {"16", TerminalMode::Colors16}}}};
 
+constexpr int LargestWindowFactor = 8;  // The sharp scaling's largest whole-factor step.
+
 void ParseVideo(Settings& settings, std::string_view value) { settings.video = VideoChoices.Parse(value); }
-void ParseScale(Settings& settings, std::string_view value) { settings.scale = ScaleChoices.Parse(value); }
+
+// A whole factor sets the window's first size and keeps sharp scaling for later resizes.
+void ParseScale(Settings& settings, std::string_view value) {
+  if (value.find_first_not_of("0123456789") != std::string_view::npos) {
+    settings.scale = ScaleChoices.Parse(value);
+    return;
+  }
+  int factor = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), factor);
+  if (error != std::errc() || end != value.data() + value.size() || factor < 1 || factor > LargestWindowFactor) {
+    Reject("BGI_SCALE", ScaleChoices.expected, value);
+  }
+  settings.windowFactor = factor;
+}
 void ParseRenderer(Settings& settings, std::string_view value) { settings.renderer = RendererChoices.Parse(value); }
 void ParseTerminalMode(Settings& settings, std::string_view value) {
   settings.terminalMode = TerminalModes.Parse(value);
@@ -100,6 +115,8 @@ void ParseScript(Settings& settings, std::string_view value) {
 
 void ParseTrace(Settings& settings, std::string_view value) { settings.tracePath = std::string(value); }
 
+void ParseWorkDirectory(Settings& settings, std::string_view value) { settings.workDirectory = std::string(value); }
+
 void ParseSpeed(Settings& settings, std::string_view value) {
   constexpr std::string_view expected = "slow, normal, fast, max or a factor from 0.01 to 1000";
   if (value == "slow") settings.speed = 0.5;
@@ -124,7 +141,7 @@ struct SettingParser {
   void (*parse)(Settings&, std::string_view);
 };
 
-constexpr std::array<SettingParser, 11> Parsers = {{
+constexpr std::array<SettingParser, 12> Parsers = {{
     {"BGI_VIDEO", ParseVideo},
     {"BGI_SEED", ParseSeed},
     {"BGI_SCRIPT", ParseScript},
@@ -136,6 +153,7 @@ constexpr std::array<SettingParser, 11> Parsers = {{
     {"BGI_TERMINAL_MODE", ParseTerminalMode},
     {"BGI_SCREENSHOT_DIR", ParseScreenshotDirectory},
     {"BGI_RECORD", ParseRecord},
+    {WorkDirectorySetting, ParseWorkDirectory},
 }};
 
 std::string KnownNames() {

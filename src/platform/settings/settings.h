@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -27,12 +28,18 @@ struct Settings {
   std::string tracePath;              // Empty: no trace.
   double speed = 1.0;                 // Cost divisor of the virtual clock; 0 is `max`.
   ScaleChoice scale = ScaleChoice::Sharp;
+  int windowFactor = 0;  // BGI_SCALE=N: the window opens at N times 800x600; 0 picks what fits.
   bool fullscreen = false;
   RendererChoice renderer = RendererChoice::Auto;
   TerminalMode terminalMode = TerminalMode::Auto;
   std::string screenshotDirectory = ".";  // Where Ctrl+F5 writes its PNGs.
   std::string recordPath;                 // Empty: no GIF recording.
+  std::string workDirectory;              // Empty: the current directory (see WorkDirectorySetting).
 };
+
+// The directory that relative paths in settings and scripts name; the process moves there at its
+// start and looks for the driver file where it was started. The installed launcher sets it.
+inline constexpr std::string_view WorkDirectorySetting = "BGI_WORK_DIR";
 
 // A malformed setting; what() is the one-line message, naming the setting.
 class SettingError : public std::runtime_error {

@@ -10,9 +10,12 @@
 namespace platform {
 namespace {
 
-std::vector<std::uint32_t> Expected(const Surface& screen, const Palette& palette) {
+std::vector<std::uint32_t> Expected(const Surface& screen, const Palette& palette, PixelOrder order = PixelOrder::Xrgb) {
   std::vector<std::uint32_t> pixels(screen.Size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = PackXrgb(palette[screen.Data()[i]]);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Rgb c = palette[screen.Data()[i]];
+    pixels[i] = order == PixelOrder::Rgba ? PackRgba(c) : PackXrgb(c);
+  }
   return pixels;
 }
 
@@ -90,6 +93,21 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExpandFrameByPath, testing::Values(ExpansionPath
                          });
 
 TEST(ExpandFrame, ThePortablePathIsAlwaysThere) { EXPECT_TRUE(PathAvailable(ExpansionPath::Portable)); }
+
+// The canvas's order, and back: the table kept for one order must not serve the other.
+TEST(ExpandFrame, EachPixelOrderGetsItsOwnLayout) {
+  Surface screen;
+  for (int x = 0; x < ScreenWidth; ++x) screen.Set(x, 3, static_cast<std::uint8_t>(x * 7));
+  const Palette palette = ShuffledPalette(4);
+  const auto expanded = [&](PixelOrder order) {
+    std::vector<std::uint32_t> pixels(screen.Size(), 0xDEADBEEF);
+    ExpandFrame(screen, palette, pixels, order);
+    return pixels;
+  };
+  EXPECT_EQ(expanded(PixelOrder::Rgba), Expected(screen, palette, PixelOrder::Rgba));
+  EXPECT_EQ(expanded(PixelOrder::Xrgb), Expected(screen, palette, PixelOrder::Xrgb));
+  EXPECT_EQ(PackRgba({0x12, 0x34, 0x56}), 0xFF563412u);  // Bytes 12 34 56 FF in memory.
+}
 
 }  // namespace
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -45,6 +46,29 @@ INSTANTIATE_TEST_SUITE_P(Sprites, PutImageEdges,
                                            EdgeCase{801, 350, 0}, EdgeCase{0, 0, 32}, EdgeCase{-1, 200, 0},
                                            EdgeCase{10, -1, 0}, EdgeCase{10, 580, 20},  // Rows 600.. left out.
                                            EdgeCase{10, 599, 1}, EdgeCase{10, 600, 0}));
+
+// Every width class the copy treats apart (under 8, under 16, 16 to 31, 32, wider), odd and even
+// row counts, and rows cut by the bottom edge: each row copied exactly, nothing written beside it.
+TEST(DrawImage, CopiesEveryWidthAndRowCountExactly) {
+  for (int width : {1, 7, 8, 15, 16, 17, 31, 32, 33, 48, 100}) {
+    for (int height : {1, 2, 3, 5}) {
+      for (int y : {40, 597}) {
+        const std::vector<std::uint8_t> record = Record(width, height);
+        Surface surface;
+        surface.Fill(251);
+        const int rows = std::min(height, ScreenHeight - y);
+        ASSERT_EQ(DrawImage(surface, 50, y, record, PutMode::Copy), rows * width);
+        for (int py = y - 1; py < std::min(y + height + 1, ScreenHeight); ++py) {
+          for (int px = 49; px <= 50 + width; ++px) {
+            const bool inside = py >= y && py < y + rows && px >= 50 && px < 50 + width;
+            const std::uint8_t expected = inside ? record[4 + (py - y) * width + (px - 50)] : 251;
+            ASSERT_EQ(surface.At(px, py), expected) << width << "x" << height << " at y " << y << ": " << px << "," << py;
+          }
+        }
+      }
+    }
+  }
+}
 
 TEST(DrawImage, CopyModeReplacesWithColourZeroToo) {
   std::vector<std::uint8_t> record = Record(2, 1);

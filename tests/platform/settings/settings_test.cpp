@@ -43,6 +43,7 @@ TEST(Settings, FrontEndChoices) {
                                            {"BGI_RECORD", "run.gif"}});
   EXPECT_EQ(settings.video, VideoChoice::Terminal);
   EXPECT_EQ(settings.scale, ScaleChoice::Integer);
+  EXPECT_EQ(settings.windowFactor, 0);
   EXPECT_TRUE(settings.fullscreen);
   EXPECT_EQ(settings.renderer, RendererChoice::Surface);
   EXPECT_EQ(settings.terminalMode, TerminalMode::Colors256);
@@ -50,6 +51,15 @@ TEST(Settings, FrontEndChoices) {
   EXPECT_EQ(settings.recordPath, "run.gif");
   EXPECT_EQ(ParseSettings({{"BGI_VIDEO", "window"}}).video, VideoChoice::Window);
   EXPECT_EQ(ParseSettings({{"BGI_RENDERER", "gpu"}}).renderer, RendererChoice::Gpu);
+}
+
+// A whole factor is the window's first size; the scaling stays sharp for later resizes.
+TEST(Settings, ScaleTakesAWholeFactorForTheFirstWindowSize) {
+  for (const auto& [value, factor] : {std::pair<const char*, int>{"1", 1}, {"2", 2}, {"8", 8}, {"03", 3}}) {
+    const Settings settings = ParseSettings({{"BGI_SCALE", value}});
+    EXPECT_EQ(settings.windowFactor, factor) << value;
+    EXPECT_EQ(settings.scale, ScaleChoice::Sharp) << value;
+  }
 }
 
 TEST(Settings, SpeedNamesAndFactors) {
@@ -92,7 +102,12 @@ TEST_P(BadSettings, AreRejectedWithAMessageNamingThem) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadSettings,
     ::testing::Values(BadSetting{"BGI_VIDEO", "vga", "BGI_VIDEO: expected auto, window, terminal or headless, got 'vga'"},
-                      BadSetting{"BGI_SCALE", "blurry", "BGI_SCALE: expected sharp, integer or nearest"},
+                      BadSetting{"BGI_SCALE", "blurry", "BGI_SCALE: expected sharp, integer, nearest or a whole factor from 1 to 8, got 'blurry'"},
+                      BadSetting{"BGI_SCALE", "0", "BGI_SCALE: expected sharp"},
+                      BadSetting{"BGI_SCALE", "9", "BGI_SCALE: expected sharp"},
+                      BadSetting{"BGI_SCALE", "-2", "BGI_SCALE: expected sharp"},
+                      BadSetting{"BGI_SCALE", "2.5", "BGI_SCALE: expected sharp"},
+                      BadSetting{"BGI_SCALE", "99999999999", "BGI_SCALE: expected sharp"},
                       BadSetting{"BGI_FULLSCREEN", "yes", "BGI_FULLSCREEN: expected 0 or 1"},
                       BadSetting{"BGI_RENDERER", "opengl", "BGI_RENDERER: expected auto, gpu or surface, got 'opengl'"},
                       BadSetting{"BGI_TERMINAL_MODE", "ascii", "BGI_TERMINAL_MODE: expected auto, kitty"},

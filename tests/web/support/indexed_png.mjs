@@ -1,8 +1,10 @@
-// Reads the native build's snapshots: 8-bit indexed PNG files, as the platform writes them.
+// Reads PNG files: the native build's snapshots (8-bit indexed, as the platform writes them) and
+// the browser's screenshots (8-bit RGB or RGBA).
 import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
 const Signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+const ChannelsOfType = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
 
 function paeth(left, up, upLeft) {
   const estimate = left + up - upLeft;
@@ -13,18 +15,19 @@ function paeth(left, up, upLeft) {
   return toUp <= toUpLeft ? up : upLeft;
 }
 
-// Undoes the per-row filters of a one-byte-per-pixel image.
-function unfilter(data, width, height) {
-  const pixels = new Uint8Array(width * height);
+// Undoes the per-row filters of an image of `channels` bytes per pixel.
+function unfilter(data, width, height, channels) {
+  const stride = width * channels;
+  const pixels = new Uint8Array(stride * height);
   let at = 0;
   for (let y = 0; y < height; ++y) {
     const filter = data[at++];
-    const row = y * width;
-    for (let x = 0; x < width; ++x) {
+    const row = y * stride;
+    for (let x = 0; x < stride; ++x) {
       const raw = data[at++];
-      const left = x > 0 ? pixels[row + x - 1] : 0;
-      const up = y > 0 ? pixels[row - width + x] : 0;
-      const upLeft = x > 0 && y > 0 ? pixels[row - width + x - 1] : 0;
+      const left = x >= channels ? pixels[row + x - channels] : 0;
+      const up = y > 0 ? pixels[row - stride + x] : 0;
+      const upLeft = x >= channels && y > 0 ? pixels[row - stride + x - channels] : 0;
       let predicted;
       switch (filter) {
         case 0: predicted = 0; break;
@@ -40,11 +43,10 @@ function unfilter(data, width, height) {
   return pixels;
 }
 
-// Returns { width, height, rgba }: the palette applied, alpha 255, as a canvas holds it.
-export function readIndexedPng(path) {
-  const file = readFileSync(path);
-  if (!file.subarray(0, 8).equals(Signature)) throw new Error(`${path}: not a PNG file`);
-  let width = 0, height = 0, palette = null;
+// Returns { width, height, colorType, channels, pixels, palette } of an 8-bit, non-interlaced PNG.
+export function decodePng(file, name = 'PNG') {
+  if (!file.subarray(0, 8).equals(Signature)) throw new Error(`${name}: not a PNG file`);
+  let width = 0, height = 0, colorType = -1, palette = null;
   const compressed = [];
   for (let at = 8; at < file.length;) {
     const length = file.readUInt32BE(at);
@@ -54,19 +56,42 @@ export function readIndexedPng(path) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error(`${path}: not 8-bit indexed`);
+      colorType = body[9];
+      if (body[8] !== 8 || !(colorType in ChannelsOfType) || body[12] !== 0) {
+        throw new Error(`${name}: not an 8-bit, non-interlaced PNG`);
+      }
     } else if (type === 'PLTE') {
-      palette = body;
+      palette = new Uint8Array(body);
     } else if (type === 'IDAT') {
       compressed.push(body);
     }
   }
-  if (!palette) throw new Error(`${path}: no palette`);
-  const indices = unfilter(inflateSync(Buffer.concat(compressed)), width, height);
-  const rgba = new Uint8Array(width * height * 4);
-  for (let i = 0; i < indices.length; ++i) {
-    const entry = indices[i] * 3;
-    rgba.set([palette[entry], palette[entry + 1], palette[entry + 2], 255], i * 4);
+  const channels = ChannelsOfType[colorType];
+  const pixels = unfilter(inflateSync(Buffer.concat(compressed)), width, height, channels);
+  return { width, height, colorType, channels, pixels, palette };
+}
+
+// Returns { width, height, indices, palette, rgba }: the palette applied, alpha 255, as a canvas
+// holds it.
+export function readIndexedPng(path) {
+  const file = Buffer.isBuffer(path) ? path : readFileSync(path);
+  const png = decodePng(file, Buffer.isBuffer(path) ? 'PNG' : path);
+  if (png.colorType !== 3) throw new Error(`${path}: not 8-bit indexed`);
+  if (!png.palette) throw new Error(`${path}: no palette`);
+  const rgba = new Uint8Array(png.width * png.height * 4);
+  for (let i = 0; i < png.pixels.length; ++i) {
+    const entry = png.pixels[i] * 3;
+    rgba.set([png.palette[entry], png.palette[entry + 1], png.palette[entry + 2], 255], i * 4);
   }
-  return { width, height, rgba };
+  return { width: png.width, height: png.height, indices: png.pixels, palette: png.palette, rgba };
+}
+
+// Any 8-bit RGB or RGBA PNG (a screenshot) as R G B A.
+export function readRgbaPng(file) {
+  const png = decodePng(file);
+  if (png.channels === 4) return { width: png.width, height: png.height, rgba: png.pixels };
+  if (png.channels !== 3) throw new Error('not an RGB or RGBA PNG');
+  const rgba = new Uint8Array(png.width * png.height * 4).fill(255);
+  for (let i = 0, o = 0; i < png.pixels.length; i += 3, o += 4) rgba.set(png.pixels.subarray(i, i + 3), o);
+  return { width: png.width, height: png.height, rgba };
 }

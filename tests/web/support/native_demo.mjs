@@ -11,9 +11,9 @@ export const NativeDemo = process.env.DROMB_DEMO_BINARY ?? join(Root, 'build/dro
 export const WebDist = process.env.DROMB_WEB_DIST ?? join(Root, 'web-dist');
 
 // Runs the demo headless with the given seed; presses `keys` one by one, and before each and
-// after the last waits for the program's key read and writes the screen. Returns the exit code
-// and the snapshot paths, one per key wait.
-export function runHeadless(seed, keys, finalKey) {
+// after the last waits for the program's key read and writes the screen; then types `finalKeys`
+// (one key or a list). Returns the exit code and the snapshot paths, one per key wait.
+export function runHeadless(seed, keys, finalKeys) {
   if (!existsSync(NativeDemo)) throw new Error(`${NativeDemo} is missing: build the native demo first`);
   const folder = mkdtempSync(join(tmpdir(), 'dromb-web-'));
   const shots = [];
@@ -24,7 +24,7 @@ export function runHeadless(seed, keys, finalKey) {
     tokens.push('wait', `shot:${shot}`);
     shots.push(shot);
   }
-  tokens.push(finalKey);
+  tokens.push(...[finalKeys].flat());
   const run = spawnSync(NativeDemo, [], {
     cwd: dirname(NativeDemo),  // InitGraph finds the driver file in the current directory.
     env: { ...process.env, BGI_VIDEO: 'headless', BGI_SEED: String(seed), BGI_SCRIPT: tokens.join(' ') },

@@ -1,18 +1,15 @@
-// Turns a frame into the bytes that draw it on the terminal, through chafa.
+// Turns frames into the bytes that draw them on the terminal, in the chosen output mode.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/display/terminal/output_mode.h"
 #include "platform/display/terminal/picture_layout.h"
+#include "platform/display/terminal/picture_writer.h"
 #include "platform/raster/palette.h"
 #include "platform/raster/surface.h"
-
-struct ChafaCanvas;
-struct ChafaTermInfo;
+#include "platform/snapshot/changed_area.h"
 
 namespace platform {
 
@@ -20,27 +17,27 @@ class FrameEncoder {
  public:
   // `environment` (NAME=value, null-terminated, like environ) picks the terminal's own sequences.
   FrameEncoder(OutputMode mode, char** environment);
-  ~FrameEncoder();
-  FrameEncoder(const FrameEncoder&) = delete;
-  FrameEncoder& operator=(const FrameEncoder&) = delete;
 
   OutputMode Mode() const { return mode_; }
-  void SetLayout(const PictureLayout& layout);  // Where the picture goes from now on.
+  // Fits the picture to the terminal; images also to the largest one it takes (0: no limit).
+  void Fit(const TerminalSize& size, int maxImageWidth = 0, int maxImageHeight = 0);
+  void SetLayout(const PictureLayout& layout);  // Where the picture goes; the next frame is drawn whole.
   const PictureLayout& Layout() const { return layout_; }
 
-  // Appends to `out` the bytes that draw the whole frame at the layout's cells.
-  void Encode(const Surface& screen, const Palette& palette, std::string& out);
-  // What removes the frames from the terminal's memory at the end: kitty keeps its images.
-  std::string_view ClosingBytes() const;
+  // Appends the bytes that draw `screen`, of which only `changed` differs from the last frame.
+  void Encode(const Surface& screen, const Palette& palette, const ScreenBox& changed, std::string& out);
+  // The whole frame, as the first after a layout.
+  void Encode(const Surface& screen, const Palette& palette, std::string& out) {
+    Encode(screen, palette, WholeScreen, out);
+  }
+  // What removes the picture from the terminal's memory at the end: kitty keeps its images.
+  std::string ClosingBytes() const { return writer_->ClosingBytes(); }
 
  private:
-  void MakeCanvas();
-
   OutputMode mode_;
   PictureLayout layout_;
-  ChafaTermInfo* termInfo_ = nullptr;
-  ChafaCanvas* canvas_ = nullptr;
-  std::vector<std::uint32_t> pixels_;  // The frame as 32-bit pixels, opaque.
+  bool fresh_ = true;  // Nothing drawn since the layout: the next frame goes whole.
+  std::unique_ptr<PictureWriter> writer_;
 };
 
 }  // namespace platform

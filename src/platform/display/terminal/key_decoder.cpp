@@ -1,11 +1,13 @@
-// A small state machine over the ECMA-48 sequence forms that terminals use for keys, with the
-// key tables of the xterm, VT220, rxvt, Linux console, tmux and screen families.
+// A small state machine over the ECMA-48 sequence forms that terminals use for keys, covering the
+// xterm, VT220, rxvt, Linux console, tmux and screen families. It only names keys and modifiers;
+// the PC codes come from the keyboard's one table.
 #include "platform/display/terminal/key_decoder.h"
 
 #include <array>
 #include <charconv>
 #include <optional>
 
+#include "platform/keyboard/key_table.h"
 #include "platform/keyboard/pc_charset.h"
 
 namespace platform {
@@ -14,95 +16,82 @@ namespace {
 constexpr std::uint8_t EscapeByte = 0x1B;
 constexpr std::size_t MaxParameterBytes = 16;
 
-// The scan codes a PC gives for Alt with the letters A..Z.
-constexpr std::array<std::uint8_t, 26> AltLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr std::uint8_t AltDigitOneScan = 120;  // Alt+1..9 are 120..128, Alt+0 is 129.
-constexpr std::uint8_t AltMinusScan = 130, AltEqualsScan = 131;
-constexpr std::uint8_t ShiftTabScan = 15;
-constexpr std::uint8_t CtrlAtScan = 3;  // Ctrl+@ (Ctrl+2, Ctrl+Space) arrives as byte 0.
-
 // Modifiers as xterm numbers them: the parameter is 1 + the sum of these bits.
 constexpr int ShiftBit = 1, AltBit = 2, CtrlBit = 4;
 
-enum class CursorKey { Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete };
-
-struct CursorScans {
-  std::uint8_t plain, ctrl, alt;
-};
-constexpr std::array<CursorScans, 10> CursorTable = {{
-    {scan::Home, 119, 151},
-    {scan::Up, 141, 152},
-    {scan::PageUp, 132, 153},
-    {scan::Left, 115, 155},
-    {scan::Right, 116, 157},
-    {scan::End, 117, 159},
-    {scan::Down, 145, 160},
-    {scan::PageDown, 118, 161},
-    {scan::Insert, 146, 162},
-    {scan::Delete, 147, 163},
-}};
-
-Keystroke CursorKeystroke(CursorKey key, int modifiers) {
-  const CursorScans& scans = CursorTable[static_cast<std::size_t>(key)];
-  if (modifiers & CtrlBit) return Keystroke::Extended(scans.ctrl);
-  if (modifiers & AltBit) return Keystroke::Extended(scans.alt);
-  return Keystroke::Extended(scans.plain);  // Shift leaves the cursor block unchanged on a PC.
+KeyModifiers ModifiersOf(int bits) {
+  return {.shift = (bits & ShiftBit) != 0, .ctrl = (bits & CtrlBit) != 0, .alt = (bits & AltBit) != 0};
 }
 
-// F1..F12; Ctrl wins over Alt, Alt over Shift, as no PC code combines them.
-Keystroke FunctionKeystroke(int number, int modifiers) {
-  const bool low = number <= 10;
-  const auto pick = [&](std::uint8_t first, std::uint8_t f11) {
-    return Keystroke::Extended(static_cast<std::uint8_t>(low ? first + number - 1 : f11 + number - 11));
-  };
-  if (modifiers & CtrlBit) return pick(scan::CtrlF1, scan::CtrlF11);
-  if (modifiers & AltBit) return pick(scan::AltF1, scan::AltF11);
-  if (modifiers & ShiftBit) return pick(scan::ShiftF1, scan::ShiftF11);
-  return pick(scan::F1, scan::F11);
+TerminalInput Press(KeyName key, int bits) { return TerminalInput::Press(key, ModifiersOf(bits)); }
+
+KeyName Shifted(KeyName first, int by) { return static_cast<KeyName>(static_cast<int>(first) + by); }
+
+KeyName FunctionKey(int number) { return Shifted(KeyName::F1, number - 1); }  // F1..F12.
+
+// The control bytes that raw mode passes on, as the keys that make them.
+TerminalInput ControlKey(std::uint8_t byte) {
+  constexpr KeyModifiers Ctrl{.ctrl = true};
+  switch (byte) {
+    case 0x00: return TerminalInput::Press(KeyName::Digit2, Ctrl);  // Ctrl+@, Ctrl+2, Ctrl+Space.
+    case 0x08: return TerminalInput::Press(KeyName::Backspace);     // Backspace as some terminals send it.
+    case 0x09: return TerminalInput::Press(KeyName::Tab);
+    case 0x0D: return TerminalInput::Press(KeyName::Enter);
+    case 0x1C: return TerminalInput::Press(KeyName::Backslash, Ctrl);
+    case 0x1D: return TerminalInput::Press(KeyName::RightBracket, Ctrl);
+    case 0x1E: return TerminalInput::Press(KeyName::Digit6, Ctrl);
+    case 0x1F: return TerminalInput::Press(KeyName::Minus, Ctrl);
+    case 0x7F: return TerminalInput::Press(KeyName::Backspace);  // Backspace as most terminals send it.
+    default: return TerminalInput::Press(Shifted(KeyName::A, byte - 1), Ctrl);  // Ctrl+A..Ctrl+Z.
+  }
 }
 
 // The final letters shared by CSI and SS3 for the cursor keys.
-std::optional<CursorKey> CursorFinal(char final) {
+std::optional<KeyName> CursorFinal(char final) {
   switch (final) {
-    case 'A': return CursorKey::Up;
-    case 'B': return CursorKey::Down;
-    case 'C': return CursorKey::Right;
-    case 'D': return CursorKey::Left;
-    case 'H': return CursorKey::Home;
-    case 'F': return CursorKey::End;
+    case 'A': return KeyName::Up;
+    case 'B': return KeyName::Down;
+    case 'C': return KeyName::Right;
+    case 'D': return KeyName::Left;
+    case 'H': return KeyName::Home;
+    case 'F': return KeyName::End;
     default: return std::nullopt;
   }
 }
 
-std::optional<int> FunctionFinal(char final) {  // xterm's F1..F4: P Q R S.
-  if (final >= 'P' && final <= 'S') return final - 'P' + 1;
+std::optional<KeyName> FunctionFinal(char final) {  // xterm's F1..F4: P Q R S.
+  if (final >= 'P' && final <= 'S') return FunctionKey(final - 'P' + 1);
   return std::nullopt;
 }
 
+std::optional<KeyName> CursorOrFunctionFinal(char final) {
+  if (const auto cursor = CursorFinal(final)) return cursor;
+  return FunctionFinal(final);
+}
+
 // rxvt's Shift+arrows (CSI a..d) and Ctrl+arrows (SS3 a..d).
-std::optional<CursorKey> RxvtArrowFinal(char final) {
+std::optional<KeyName> RxvtArrowFinal(char final) {
   switch (final) {
-    case 'a': return CursorKey::Up;
-    case 'b': return CursorKey::Down;
-    case 'c': return CursorKey::Right;
-    case 'd': return CursorKey::Left;
+    case 'a': return KeyName::Up;
+    case 'b': return KeyName::Down;
+    case 'c': return KeyName::Right;
+    case 'd': return KeyName::Left;
     default: return std::nullopt;
   }
 }
 
-// The keypad in application mode, as the characters its keys carry.
-std::optional<std::uint8_t> KeypadFinal(char final) {
-  if (final >= 'p' && final <= 'y') return static_cast<std::uint8_t>('0' + (final - 'p'));
+// The keypad in application mode, as the characters its keys carry; Enter as the keypad's Enter.
+std::optional<TerminalInput> KeypadFinal(char final) {
+  if (final >= 'p' && final <= 'y') return TerminalInput::Typed(static_cast<char32_t>('0' + (final - 'p')));
   switch (final) {
-    case 'M': return 13;
-    case 'j': return '*';
-    case 'k': return '+';
-    case 'l': return ',';
-    case 'm': return '-';
-    case 'n': return '.';
-    case 'o': return '/';
-    case 'X': return '=';
+    case 'M': return TerminalInput::Press(KeyName::KeypadEnter);
+    case 'j': return TerminalInput::Typed('*');
+    case 'k': return TerminalInput::Typed('+');
+    case 'l': return TerminalInput::Typed(',');
+    case 'm': return TerminalInput::Typed('-');
+    case 'n': return TerminalInput::Typed('.');
+    case 'o': return TerminalInput::Typed('/');
+    case 'X': return TerminalInput::Typed('=');
     default: return std::nullopt;
   }
 }
@@ -134,30 +123,40 @@ std::optional<int> ModifierBits(std::optional<int> parameter) {
   return (value - 1) & (ShiftBit | AltBit | CtrlBit);
 }
 
-std::optional<Keystroke> TildeKey(int number, int modifiers, KeyDecoder::Family family) {
+std::optional<TerminalInput> TildeKey(int number, int modifiers, KeyDecoder::Family family) {
   switch (number) {
-    case 1: case 7: return CursorKeystroke(CursorKey::Home, modifiers);
-    case 2: return CursorKeystroke(CursorKey::Insert, modifiers);
-    case 3: return CursorKeystroke(CursorKey::Delete, modifiers);
-    case 4: case 8: return CursorKeystroke(CursorKey::End, modifiers);
-    case 5: return CursorKeystroke(CursorKey::PageUp, modifiers);
-    case 6: return CursorKeystroke(CursorKey::PageDown, modifiers);
+    case 1: case 7: return Press(KeyName::Home, modifiers);
+    case 2: return Press(KeyName::Insert, modifiers);
+    case 3: return Press(KeyName::Delete, modifiers);
+    case 4: case 8: return Press(KeyName::End, modifiers);
+    case 5: return Press(KeyName::PageUp, modifiers);
+    case 6: return Press(KeyName::PageDown, modifiers);
     default: break;
   }
-  if (number >= 11 && number <= 15) return FunctionKeystroke(number - 10, modifiers);
-  if (number >= 17 && number <= 21) return FunctionKeystroke(number - 11, modifiers);
-  if (number == 23 || number == 24) return FunctionKeystroke(number - 12, modifiers);
+  if (number >= 11 && number <= 15) return Press(FunctionKey(number - 10), modifiers);
+  if (number >= 17 && number <= 21) return Press(FunctionKey(number - 11), modifiers);
+  if (number == 23 || number == 24) return Press(FunctionKey(number - 12), modifiers);
   // The VT220's F13..F20, which rxvt sends for Shift+F3..F10 and the Linux console for Shift+F1..F8.
   constexpr std::array<int, 8> UpperKeys = {25, 26, 28, 29, 31, 32, 33, 34};
   for (std::size_t i = 0; i < UpperKeys.size(); ++i) {
     if (UpperKeys[i] != number) continue;
     const int first = family == KeyDecoder::Family::LinuxConsole ? 1 : 3;
-    return FunctionKeystroke(first + static_cast<int>(i), modifiers | ShiftBit);
+    return Press(FunctionKey(first + static_cast<int>(i)), modifiers | ShiftBit);
   }
   return std::nullopt;
 }
 
 }  // namespace
+
+KeyAction TranslateTerminalInput(const TerminalInput& input) {
+  if (input.key != KeyName::Other) {
+    const KeyAction action = TranslateKey(input.key, input.modifiers);
+    // The decoder names only keys that make codes; a typing key comes as its character instead.
+    return action.kind == KeyAction::Kind::Text ? KeyAction::Of(KeyAction::Kind::Ignored) : action;
+  }
+  if (const auto code = PcCodeFor(input.character)) return KeyAction::Pressed(Keystroke::Character(*code));
+  return KeyAction::Of(KeyAction::Kind::Ignored);
+}
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<TerminalInput>& out) {
   for (const char c : bytes) Byte(static_cast<std::uint8_t>(c), out);
@@ -165,11 +164,11 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<TerminalInput>& out) {
 
 void KeyDecoder::Expire(std::vector<TerminalInput>& out) {
   if (state_ == State::Escape) {
-    if (escapeDoubled_) Emit(out, Keystroke::Character(EscapeByte));
-    Emit(out, Keystroke::Character(EscapeByte));
+    if (escapeDoubled_) out.push_back(TerminalInput::Press(KeyName::Escape));
+    out.push_back(TerminalInput::Press(KeyName::Escape));
   } else if (state_ == State::Ss3 && parameters_.empty() && !overflow_) {
-    if (altPrefix_) Emit(out, Keystroke::Character(EscapeByte));
-    Emit(out, Keystroke::Extended(AltLetterScans['O' - 'A']));  // ESC O alone was Alt+O.
+    if (altPrefix_) out.push_back(TerminalInput::Press(KeyName::Escape));
+    out.push_back(Press(KeyName::O, AltBit | ShiftBit));  // ESC O alone was Alt+Shift+O.
   }
   Reset();
 }
@@ -182,8 +181,6 @@ void KeyDecoder::Reset() {
   parameters_.clear();
 }
 
-void KeyDecoder::Emit(std::vector<TerminalInput>& out, Keystroke key) { out.push_back(TerminalInput::Key(key)); }
-
 void KeyDecoder::Byte(std::uint8_t byte, std::vector<TerminalInput>& out) {
   switch (state_) {
     case State::Ground: Ground(byte, out); return;
@@ -194,7 +191,7 @@ void KeyDecoder::Byte(std::uint8_t byte, std::vector<TerminalInput>& out) {
     case State::LinuxFunction:
       // The Linux console's F1..F5: ESC [ [ A..E.
       if (byte >= 0x40 && byte <= 0x7E) {
-        if (byte >= 'A' && byte <= 'E') Emit(out, FunctionKeystroke(byte - 'A' + 1, altPrefix_ ? AltBit : 0));
+        if (byte >= 'A' && byte <= 'E') out.push_back(Press(FunctionKey(byte - 'A' + 1), altPrefix_ ? AltBit : 0));
         Reset();
       } else {
         Reset();
@@ -221,14 +218,10 @@ void KeyDecoder::Byte(std::uint8_t byte, std::vector<TerminalInput>& out) {
 void KeyDecoder::Ground(std::uint8_t byte, std::vector<TerminalInput>& out) {
   if (byte == EscapeByte) {
     state_ = State::Escape;
-  } else if (byte == 0x03) {
-    out.push_back(TerminalInput::Break());  // Raw mode turned Ctrl+C into a byte.
-  } else if (byte == 0x7F) {
-    Emit(out, Keystroke::Character(8));  // Backspace as most terminals send it; BS (8) passes as itself.
-  } else if (byte == 0x00) {
-    Emit(out, Keystroke::Extended(CtrlAtScan));
+  } else if (byte < 0x20 || byte == 0x7F) {
+    out.push_back(ControlKey(byte));  // Enter, Tab, Backspace, and Ctrl with a key (Ctrl+C too).
   } else if (byte < 0x80) {
-    Emit(out, Keystroke::Character(byte));  // Printable ASCII, Enter, Tab and Ctrl+letter.
+    out.push_back(TerminalInput::Typed(byte));
   } else {
     StartUtf8(byte);
   }
@@ -266,7 +259,7 @@ void KeyDecoder::Utf8(std::uint8_t byte, std::vector<TerminalInput>& out) {
   const bool wellFormed = character >= smallestCodePoint_;
   Reset();
   if (!wellFormed || withAlt) return;
-  if (const auto code = PcCodeFor(character)) Emit(out, Keystroke::Character(*code));
+  out.push_back(TerminalInput::Typed(character));
 }
 
 void KeyDecoder::Escape(std::uint8_t byte, std::vector<TerminalInput>& out) {
@@ -281,12 +274,12 @@ void KeyDecoder::Escape(std::uint8_t byte, std::vector<TerminalInput>& out) {
       return;
     case ']':
     case '_':
-      if (escapeDoubled_) Emit(out, Keystroke::Character(EscapeByte));
+      if (escapeDoubled_) out.push_back(TerminalInput::Press(KeyName::Escape));
       Reset();
       state_ = State::String;
       return;
     case EscapeByte:
-      if (escapeDoubled_) Emit(out, Keystroke::Character(EscapeByte));
+      if (escapeDoubled_) out.push_back(TerminalInput::Press(KeyName::Escape));
       escapeDoubled_ = true;
       return;
     default:
@@ -294,11 +287,11 @@ void KeyDecoder::Escape(std::uint8_t byte, std::vector<TerminalInput>& out) {
   }
   if (escapeDoubled_) {
     // ESC ESC x: the first was the Esc key; the second prefixes x.
-    Emit(out, Keystroke::Character(EscapeByte));
+    out.push_back(TerminalInput::Press(KeyName::Escape));
     escapeDoubled_ = false;
   }
   if (byte < 0x20 || byte == 0x7F) {
-    Emit(out, Keystroke::Character(EscapeByte));  // Esc, then a control key on its own.
+    out.push_back(TerminalInput::Press(KeyName::Escape));  // Esc, then a control key on its own.
     Reset();
     Ground(byte, out);
     return;
@@ -309,14 +302,11 @@ void KeyDecoder::Escape(std::uint8_t byte, std::vector<TerminalInput>& out) {
     return;
   }
   Reset();
-  const char c = static_cast<char>(byte);
-  if (c >= 'a' && c <= 'z') Emit(out, Keystroke::Extended(AltLetterScans[static_cast<std::size_t>(c - 'a')]));
-  else if (c >= 'A' && c <= 'Z') Emit(out, Keystroke::Extended(AltLetterScans[static_cast<std::size_t>(c - 'A')]));
-  else if (c >= '1' && c <= '9') Emit(out, Keystroke::Extended(static_cast<std::uint8_t>(AltDigitOneScan + (c - '1'))));
-  else if (c == '0') Emit(out, Keystroke::Extended(AltDigitOneScan + 9));
-  else if (c == '-') Emit(out, Keystroke::Extended(AltMinusScan));
-  else if (c == '=') Emit(out, Keystroke::Extended(AltEqualsScan));
-  // Any other Alt+character has no PC code and is dropped.
+  // Alt with a key of the main block; Alt with any other character has no PC code and is dropped.
+  if (const KeyName key = KeyNameOfCharacter(byte); key != KeyName::Other) {
+    const bool upper = byte >= 'A' && byte <= 'Z';
+    out.push_back(Press(key, AltBit | (upper ? ShiftBit : 0)));
+  }
 }
 
 void KeyDecoder::Csi(std::uint8_t byte, std::vector<TerminalInput>& out) {
@@ -360,20 +350,16 @@ void KeyDecoder::FinishCsi(char final, std::vector<TerminalInput>& out) {
   Reset();
   if (!parsed) return;  // Private markers, intermediates, three or more fields: not a key we know.
 
-  if (const auto cursor = CursorFinal(final)) {
-    if (const auto bits = ModifierBits(numbers[1])) Emit(out, CursorKeystroke(*cursor, *bits | alt));
-    return;
-  }
-  if (const auto function = FunctionFinal(final)) {
-    if (const auto bits = ModifierBits(numbers[1])) Emit(out, FunctionKeystroke(*function, *bits | alt));
+  if (const auto key = CursorOrFunctionFinal(final)) {
+    if (const auto bits = ModifierBits(numbers[1])) out.push_back(Press(*key, *bits | alt));
     return;
   }
   if (const auto arrow = RxvtArrowFinal(final)) {
-    if (count == 0) Emit(out, CursorKeystroke(*arrow, ShiftBit | alt));
+    if (count == 0) out.push_back(Press(*arrow, ShiftBit | alt));
     return;
   }
   if (final == 'Z') {
-    if (count == 0) Emit(out, Keystroke::Extended(ShiftTabScan));
+    if (count == 0) out.push_back(Press(KeyName::Tab, ShiftBit));
     return;
   }
   int modifiers = 0;
@@ -391,7 +377,7 @@ void KeyDecoder::FinishCsi(char final, std::vector<TerminalInput>& out) {
   }
   if (final != '~' && count > 1) return;
   if (!numbers[0]) return;
-  if (const auto key = TildeKey(*numbers[0], modifiers | alt, family_)) Emit(out, *key);
+  if (const auto key = TildeKey(*numbers[0], modifiers | alt, family_)) out.push_back(*key);
 }
 
 void KeyDecoder::FinishSs3(char final, std::vector<TerminalInput>& out) {
@@ -411,10 +397,9 @@ void KeyDecoder::FinishSs3(char final, std::vector<TerminalInput>& out) {
   const auto bits = ModifierBits(modifierParameter);
   if (!bits) return;
 
-  if (const auto cursor = CursorFinal(final)) Emit(out, CursorKeystroke(*cursor, *bits | alt));
-  else if (const auto function = FunctionFinal(final)) Emit(out, FunctionKeystroke(*function, *bits | alt));
-  else if (const auto arrow = RxvtArrowFinal(final); arrow && plain) Emit(out, CursorKeystroke(*arrow, CtrlBit | alt));
-  else if (const auto keypad = KeypadFinal(final); keypad && plain && !alt) Emit(out, Keystroke::Character(*keypad));
+  if (const auto key = CursorOrFunctionFinal(final)) out.push_back(Press(*key, *bits | alt));
+  else if (const auto arrow = RxvtArrowFinal(final); arrow && plain) out.push_back(Press(*arrow, CtrlBit | alt));
+  else if (const auto keypad = KeypadFinal(final); keypad && plain && !alt) out.push_back(*keypad);
 }
 
 }  // namespace platform

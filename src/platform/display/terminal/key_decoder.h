@@ -1,4 +1,4 @@
-// Turns the bytes a terminal sends for keys into PC keystrokes; pure, no I/O, no clock.
+// Turns the bytes a terminal sends for keys into key names and typed characters; pure, no I/O.
 #pragma once
 
 #include <cstdint>
@@ -6,19 +6,25 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard/keystroke.h"
+#include "platform/keyboard/key_action.h"
+#include "platform/keyboard/key_press.h"
 
 namespace platform {
 
-// One decoded input: a keystroke, or Ctrl+C standing in for Ctrl-Break.
+// One decoded input: a key of the PC keyboard with the modifiers held, or a typed character.
 struct TerminalInput {
-  bool isBreak = false;
-  Keystroke key{};
+  KeyName key = KeyName::Other;  // Other: `character` was typed.
+  KeyModifiers modifiers{};
+  char32_t character = 0;
 
-  static constexpr TerminalInput Key(Keystroke k) { return {false, k}; }
-  static constexpr TerminalInput Break() { return {true, {}}; }
+  static constexpr TerminalInput Press(KeyName k, KeyModifiers m = {}) { return {k, m, 0}; }
+  static constexpr TerminalInput Typed(char32_t c) { return {KeyName::Other, {}, c}; }
   friend bool operator==(const TerminalInput&, const TerminalInput&) = default;
 };
+
+// What the PC keyboard makes of it: a key press through the shared table, a typed character
+// as its PC code (Ignored when the PC set has none).
+KeyAction TranslateTerminalInput(const TerminalInput& input);
 
 // Keeps its place across reads, so a sequence split over several reads decodes as one key.
 class KeyDecoder {
@@ -45,7 +51,6 @@ class KeyDecoder {
   void StartUtf8(std::uint8_t lead);
   void FinishCsi(char final, std::vector<TerminalInput>& out);
   void FinishSs3(char final, std::vector<TerminalInput>& out);
-  void Emit(std::vector<TerminalInput>& out, Keystroke key);
   void Reset();
 
   Family family_;

@@ -1,5 +1,7 @@
-// The terminal database tells which control sequences a terminal understands; an image protocol
-// is preferred when there is one, then the deepest colour the terminal takes.
+// What the terminal answers comes first: the environment says little (xterm calls itself
+// "xterm" whatever it can do) and is often wrong over SSH. The terminal database still tells
+// iTerm2, which is known by its environment only, the colour depth, and what a terminal that
+// did not answer can do. Character art is our half blocks unless chafa's symbols are asked for.
 #include "platform/display/terminal/output_mode.h"
 
 #include <chafa.h>
@@ -31,7 +33,7 @@ ColorDepth DeepestColors(const Support& support) {
 
 }  // namespace
 
-OutputMode ChooseOutputMode(TerminalMode requested, char** environment) {
+OutputMode ChooseOutputMode(TerminalMode requested, const TerminalAbilities& answers, char** environment) {
   const Support support = Detect(environment);
   const ColorDepth colors = DeepestColors(support);
   switch (requested) {
@@ -40,14 +42,18 @@ OutputMode ChooseOutputMode(TerminalMode requested, char** environment) {
     case TerminalMode::Iterm: return {PictureKind::Iterm, ColorDepth::Truecolor};
     case TerminalMode::Symbols: return {PictureKind::Symbols, colors};
     case TerminalMode::HalfBlocks: return {PictureKind::HalfBlocks, colors};
-    case TerminalMode::Colors256: return {PictureKind::Symbols, ColorDepth::Indexed256};
-    case TerminalMode::Colors16: return {PictureKind::Symbols, ColorDepth::Indexed16};
+    case TerminalMode::Colors256: return {PictureKind::HalfBlocks, ColorDepth::Indexed256};
+    case TerminalMode::Colors16: return {PictureKind::HalfBlocks, ColorDepth::Indexed16};
     case TerminalMode::Auto: break;
   }
-  if (support.kitty) return {PictureKind::Kitty, ColorDepth::Truecolor};
+  if (answers.kittyGraphics) return {PictureKind::Kitty, ColorDepth::Truecolor};
+  if (answers.sixel) return {PictureKind::Sixel, ColorDepth::Truecolor};
   if (support.iterm) return {PictureKind::Iterm, ColorDepth::Truecolor};
-  if (support.sixel) return {PictureKind::Sixel, ColorDepth::Truecolor};
-  return {PictureKind::Symbols, colors};
+  if (!answers.answered) {
+    if (support.kitty) return {PictureKind::Kitty, ColorDepth::Truecolor};
+    if (support.sixel) return {PictureKind::Sixel, ColorDepth::Truecolor};
+  }
+  return {PictureKind::HalfBlocks, colors};
 }
 
 std::string_view OutputModeName(OutputMode mode) {

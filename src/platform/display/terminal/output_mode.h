@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "platform/display/terminal/probe_reply_parser.h"
 #include "platform/settings/settings.h"
 
 namespace platform {
@@ -21,9 +22,14 @@ constexpr bool IsImageProtocol(PictureKind picture) {
   return picture == PictureKind::Kitty || picture == PictureKind::Sixel || picture == PictureKind::Iterm;
 }
 
-// BGI_TERMINAL_MODE applied to what chafa's terminal database says of `environment`
-// (a null-terminated NAME=value list, like environ).
-OutputMode ChooseOutputMode(TerminalMode requested, char** environment);
+// BGI_TERMINAL_MODE applied to what the terminal answered and to what chafa's terminal database
+// says of `environment` (a null-terminated NAME=value list, like environ).
+OutputMode ChooseOutputMode(TerminalMode requested, const TerminalAbilities& answers, char** environment);
+
+// Does the mode need the terminal's answers? Only `auto` and sixel (for its largest image) do.
+constexpr bool NeedsProbe(TerminalMode requested) {
+  return requested == TerminalMode::Auto || requested == TerminalMode::Sixel;
+}
 
 std::string_view OutputModeName(OutputMode mode);  // For messages: "sixel", "symbols, 256 colours".
 

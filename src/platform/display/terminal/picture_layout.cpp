@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/raster/surface.h"
+
 namespace platform {
 namespace {
 
@@ -12,9 +14,8 @@ constexpr int FallbackColumns = 80, FallbackRows = 24;
 constexpr int FallbackCellWidth = 8, FallbackCellHeight = 16;
 constexpr double PictureAspect = 4.0 / 3.0;
 
-}  // namespace
-
-PictureLayout FitPicture(TerminalSize size, bool spareLastRow) {
+// The size with its unknowns filled in, and the pixel size of one cell.
+PictureLayout Cells(TerminalSize& size) {
   if (size.columns <= 0 || size.rows <= 0) {
     size.columns = FallbackColumns;
     size.rows = FallbackRows;
@@ -28,6 +29,13 @@ PictureLayout FitPicture(TerminalSize size, bool spareLastRow) {
     layout.cellWidth = FallbackCellWidth;
     layout.cellHeight = FallbackCellHeight;
   }
+  return layout;
+}
+
+}  // namespace
+
+PictureLayout FitPicture(TerminalSize size, bool spareLastRow) {
+  PictureLayout layout = Cells(size);
   const int usableRows = spareLastRow && size.rows > 1 ? size.rows - 1 : size.rows;
   const double areaWidth = static_cast<double>(size.columns) * layout.cellWidth;
   const double areaHeight = static_cast<double>(usableRows) * layout.cellHeight;
@@ -35,6 +43,28 @@ PictureLayout FitPicture(TerminalSize size, bool spareLastRow) {
   const double pictureHeight = pictureWidth / PictureAspect;
   layout.columns = std::clamp(static_cast<int>(std::lround(pictureWidth / layout.cellWidth)), 1, size.columns);
   layout.rows = std::clamp(static_cast<int>(std::lround(pictureHeight / layout.cellHeight)), 1, usableRows);
+  layout.column = (size.columns - layout.columns) / 2;
+  layout.row = (usableRows - layout.rows) / 2;
+  return layout;
+}
+
+// Where twice the screen or more fits, the largest whole factor keeps every pixel the same size
+// (the border it leaves is less than a third of the picture); below that, the largest fit is
+// scaled by the nearest pixel. The width is a multiple of 4 so that the height is exactly three
+// quarters of it. An image placed at a cell starts at its top left corner: it is centred to the cell.
+PictureLayout FitImage(TerminalSize size, int maxWidth, int maxHeight) {
+  PictureLayout layout = Cells(size);
+  const int usableRows = size.rows > 1 ? size.rows - 1 : size.rows;
+  int width = size.columns * layout.cellWidth;
+  int height = usableRows * layout.cellHeight;
+  if (maxWidth > 0) width = std::min(width, maxWidth);
+  if (maxHeight > 0) height = std::min(height, maxHeight);
+  width = std::max(4, std::min(width, height * 4 / 3) / 4 * 4);
+  if (width >= 2 * ScreenWidth) width = width / ScreenWidth * ScreenWidth;
+  layout.pixelWidth = width;
+  layout.pixelHeight = width / 4 * 3;
+  layout.columns = std::min((layout.pixelWidth + layout.cellWidth - 1) / layout.cellWidth, size.columns);
+  layout.rows = std::min((layout.pixelHeight + layout.cellHeight - 1) / layout.cellHeight, usableRows);
   layout.column = (size.columns - layout.columns) / 2;
   layout.row = (usableRows - layout.rows) / 2;
   return layout;

@@ -20,11 +20,17 @@ struct PictureLayout {
   int rows = 1;
   int cellWidth = 8;  // Pixels.
   int cellHeight = 16;
+  int pixelWidth = 0;  // An image's exact size on the terminal; 0 for character art.
+  int pixelHeight = 0;
   friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
 };
 
 // The largest 4:3 block of cells that fits, centred. `spareLastRow` keeps the bottom row free,
 // for image protocols that move the cursor below the image and would otherwise scroll.
 PictureLayout FitPicture(TerminalSize size, bool spareLastRow);
+
+// The largest 4:3 image, in whole pixels, that fits both the cells above the bottom row and the
+// terminal's largest image (`maxWidth` x `maxHeight`, 0 when it has none); its cells centred.
+PictureLayout FitImage(TerminalSize size, int maxWidth, int maxHeight);
 
 }  // namespace platform

@@ -1,17 +1,14 @@
 // SIGWINCH as a flag and a descriptor that poll() can wait on.
 #pragma once
 
+#include "platform/display/signal_pipe.h"
+
 namespace platform {
 
-class ResizeSignal {
+class ResizeSignal final : public SignalPipe {
  public:
-  ResizeSignal();   // Installs the handler.
-  ~ResizeSignal();  // Puts the previous handler back.
-  ResizeSignal(const ResizeSignal&) = delete;
-  ResizeSignal& operator=(const ResizeSignal&) = delete;
-
-  static bool Take();           // Has the terminal been resized since the last call?
-  static int WakeDescriptor();  // Readable while a resize is untaken; for poll().
+  // A resize is only news: reads and writes to the terminal carry on through it.
+  ResizeSignal() : SignalPipe({SIGWINCH}, Calls::Restarted) {}
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // std::terminate, and on a crash signal, the terminal is restored before the process ends.
 #include "platform/display/terminal/terminal_session.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -17,15 +18,18 @@
 namespace platform {
 namespace {
 
-// Alternate screen on, cursor hidden, line wrap off (a full-width row must not scroll), cleared.
-constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
-// Attributes reset, wrap on, cursor shown, main screen back.
-constexpr std::string_view LeaveSequence = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Title saved, alternate screen on, cursor hidden, line wrap off (a full-width row must not
+// scroll), cleared.
+constexpr std::string_view EnterSequence = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+// Any image or sequence cut short ended (ST), attributes reset, wrap on, cursor shown, main
+// screen and title back.
+constexpr std::string_view LeaveSequence = "\x1b\\\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 constexpr std::array<int, 5> CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 volatile std::sig_atomic_t active = 0;
 termios savedMode{};
+int savedOutputFlags = 0;
 bool guardsInstalled = false;
 std::terminate_handler previousTerminate = nullptr;
 std::array<struct sigaction, CrashSignals.size()> previousCrashActions;
@@ -35,6 +39,7 @@ void Restore() {
   if (!active) return;
   active = 0;
   WriteToTerminal(LeaveSequence);
+  if (savedOutputFlags >= 0) fcntl(STDOUT_FILENO, F_SETFL, savedOutputFlags);
   // Keys typed but not read are dropped rather than left for the shell.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
 }
@@ -82,6 +87,19 @@ void WriteToTerminal(std::string_view bytes) {
   }
 }
 
+std::size_t WriteSome(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+    } else if (!(written < 0 && errno == EINTR)) {
+      break;  // Full for now (EAGAIN), or gone: the caller tries again when it can be written.
+    }
+  }
+  return done;
+}
+
 bool TerminalSession::Enter(std::string& reason) {
   if (active) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -100,6 +118,9 @@ bool TerminalSession::Enter(std::string& reason) {
     reason = "cannot put the terminal into raw mode";
     return false;
   }
+  // Writes that never block let a slow terminal make frames be skipped instead of queued.
+  savedOutputFlags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (savedOutputFlags >= 0) fcntl(STDOUT_FILENO, F_SETFL, savedOutputFlags | O_NONBLOCK);
   active = 1;
   InstallGuards();
   WriteToTerminal(EnterSequence);

@@ -1,4 +1,5 @@
-// The terminal's state while the demo holds it: raw keys, the alternate screen, the cursor hidden.
+// The terminal's state while the demo holds it: raw keys, writes that never block, the
+// alternate screen, the cursor hidden, the title saved.
 #pragma once
 
 #include <string>
@@ -25,7 +26,9 @@ class TerminalSession {
   static TerminalSize Size();  // Columns, rows and, when the terminal tells, pixels.
 };
 
-// Writes all of `bytes` to standard output, normally in one write() call.
+// Writes all of `bytes` to standard output, waiting for the terminal when it is full.
 void WriteToTerminal(std::string_view bytes);
+// Writes what the terminal takes now, without waiting; returns how many bytes it took.
+std::size_t WriteSome(std::string_view bytes);
 
 }  // namespace platform

@@ -1,6 +1,5 @@
+// The page names keys by the layout's key value first and by the physical key's code where that gives none.
 #include "platform/display/web/page_keys.h"
-
-#include <optional>
 
 namespace platform {
 namespace {
@@ -44,13 +43,10 @@ bool IsOneCharacter(std::string_view key) {
   return !key.empty() && SequenceLength(static_cast<unsigned char>(key.front())) == key.size();
 }
 
-KeyName Offset(KeyName first, int by) { return static_cast<KeyName>(static_cast<int>(first) + by); }
-
-std::optional<KeyName> LetterOrDigit(char c) {
-  if (c >= 'a' && c <= 'z') return Offset(KeyName::A, c - 'a');
-  if (c >= 'A' && c <= 'Z') return Offset(KeyName::A, c - 'A');
-  if (c >= '0' && c <= '9') return Offset(KeyName::Digit0, c - '0');
-  return std::nullopt;
+// A letter or digit by the character that names it.
+KeyName LetterOrDigit(char c) {
+  const KeyName name = KeyNameOfCharacter(static_cast<unsigned char>(c));
+  return name >= KeyName::A && name <= KeyName::Digit9 ? name : KeyName::Other;
 }
 
 }  // namespace
@@ -61,7 +57,9 @@ KeyName KeyNameOfPage(std::string_view code, std::string_view key) {
   const bool keypad = code.starts_with("Numpad");
   if (keypad && IsOneCharacter(key)) return KeyName::Other;
   if (key.size() == 1) {
-    if (auto name = LetterOrDigit(key.front())) return *name;
+    if (const KeyName name = KeyNameOfCharacter(static_cast<unsigned char>(key.front())); name != KeyName::Other) {
+      return name;
+    }
   }
   for (const NamedKey& named : NamedKeys) {
     if (named.key == key) return named.name;
@@ -69,8 +67,8 @@ KeyName KeyNameOfPage(std::string_view code, std::string_view key) {
   if (code == "Pause") return KeyName::Pause;
   // The layout gave no letter or digit (Alt on some systems types symbols; other scripts):
   // fall back to the physical key, as the PC's keyboard does for its Alt combinations.
-  if (code.size() == 4 && code.starts_with("Key")) return LetterOrDigit(code[3]).value_or(KeyName::Other);
-  if (code.size() == 6 && code.starts_with("Digit")) return LetterOrDigit(code[5]).value_or(KeyName::Other);
+  if (code.size() == 4 && code.starts_with("Key")) return LetterOrDigit(code[3]);
+  if (code.size() == 6 && code.starts_with("Digit")) return LetterOrDigit(code[5]);
   return KeyName::Other;
 }
 
@@ -91,7 +89,7 @@ PageKeyOutcome TranslatePageKeyDown(std::string_view code, std::string_view key,
   switch (action.kind) {
     case KeyAction::Kind::Text:
       if (IsOneCharacter(key)) {
-        for (const Keystroke& typed : TranslateText(key)) outcome.deliver.push_back({KeyAction::Kind::Key, typed});
+        for (const Keystroke& typed : TranslateText(key)) outcome.deliver.push_back(KeyAction::Pressed(typed));
       }
       outcome.taken = !outcome.deliver.empty();
       return outcome;

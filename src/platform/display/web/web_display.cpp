@@ -5,20 +5,27 @@
 
 #include <emscripten.h>  // Required for: EMSCRIPTEN_KEEPALIVE
 
-#include <array>
 #include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "platform/display/frame_pixels.h"
+#include "platform/display/web/page_calls.h"
 #include "platform/display/web/page_keys.h"
+#include "platform/snapshot/changed_area.h"
 
 // The page's half, in web_display_library.js.
 extern "C" {
 void dromb_page_open();
 void dromb_page_close();
 void dromb_page_status(const char* text);
-void dromb_page_present(const std::uint8_t* rgba, std::size_t bytes);  // Row by row, R G B A.
+int dromb_page_draws_indices();  // 1: the page applies the palette itself (WebGL); 0: it wants R G B A.
+// Rows [top, top + rows) changed: the screen's indices, the palette, and the R G B A pixels of the
+// whole screen when the page wants them (nullptr otherwise). All three stay as they are until the
+// next present or the close: the page reads them when it paints.
+void dromb_page_present(const std::uint8_t* indices, const std::uint8_t* palette, const std::uint32_t* rgba, int top,
+                        int rows);
 void dromb_page_sleep(int milliseconds, int forKey);  // Suspends until then or the page's input.
 void dromb_page_yield();                              // Suspends until the browser has had a turn.
 }
@@ -37,24 +44,21 @@ std::deque<KeyAction>& PendingInput() {
   return pending;
 }
 
-// The canvas's byte order, R G B A, as one little-endian word.
-constexpr std::uint32_t PackRgba(Rgb c) {
-  return 0xFF000000u | (std::uint32_t{c.b} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.r};
-}
-
 class WebDisplay final : public Display {
  public:
   std::string_view Name() const override { return "web"; }
   bool RealTime() const override { return true; }
 
   bool Open(std::string&) override {
-    pixels_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, PackRgba({0, 0, 0}));
+    drawsIndices_ = dromb_page_draws_indices() != 0;
+    pixels_.assign(drawsIndices_ ? 0 : static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
+    shownOnce_ = false;
     open_ = true;
     dromb_page_open();
     return true;
   }
 
-  void Close() override {
+  void Close() override {  // The page takes its own copy of the last frame here.
     if (!open_) return;
     open_ = false;
     dromb_page_close();
@@ -62,12 +66,17 @@ class WebDisplay final : public Display {
 
   void ShowStatus(std::string_view status) override { dromb_page_status(std::string(status).c_str()); }
 
+  // Only the rows that changed since the last frame cross to the page, and nothing when none did;
+  // a new palette changes every row.
   void Present(const Surface& screen, const Palette& palette) override {
-    std::array<std::uint32_t, 256> table;
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = PackRgba(palette[i]);
-    const std::uint8_t* in = screen.Data();
-    for (std::size_t i = 0; i < screen.Size(); ++i) pixels_[i] = table[in[i]];
-    dromb_page_present(reinterpret_cast<const std::uint8_t*>(pixels_.data()), pixels_.size() * sizeof(std::uint32_t));
+    const ScreenBox box = !shownOnce_ || palette != shownPalette_ ? WholeScreen : ChangedArea(shown_, screen);
+    if (box.Empty()) return;
+    shown_ = screen;
+    shownPalette_ = palette;
+    shownOnce_ = true;
+    if (!drawsIndices_) ExpandFrame(screen, palette, pixels_, PixelOrder::Rgba);
+    dromb_page_present(shown_.Data(), PaletteBytes(shownPalette_), drawsIndices_ ? nullptr : pixels_.data(), box.top,
+                       box.height);
   }
 
   void Poll(InputSink& sink) override {
@@ -86,14 +95,8 @@ class WebDisplay final : public Display {
     std::deque<KeyAction>& pending = PendingInput();
     const bool any = !pending.empty();
     while (!pending.empty()) {
-      const KeyAction action = pending.front();
+      DeliverKeyAction(pending.front(), sink);
       pending.pop_front();
-      switch (action.kind) {
-        case KeyAction::Kind::Key: sink.DeliverKey(action.key); break;
-        case KeyAction::Kind::Break: sink.DeliverBreak(); break;
-        case KeyAction::Kind::Command: sink.DeliverCommand(action.command); break;
-        default: break;
-      }
     }
     return any;
   }
@@ -109,7 +112,11 @@ class WebDisplay final : public Display {
     }
   }
 
-  std::vector<std::uint32_t> pixels_;
+  bool drawsIndices_ = false;
+  std::vector<std::uint32_t> pixels_;  // R G B A, when the page draws those.
+  Surface shown_;                      // The frame the page shows, to find what changed.
+  Palette shownPalette_{};
+  bool shownOnce_ = false;
   bool open_ = false;
   WallClock::time_point lastTurn_ = WallClock::now();
 };

@@ -14,9 +14,25 @@ mergeInto(LibraryManager.library, {
     Module.page.status(UTF8ToString(text));
   },
 
-  // One copy per frame: the page takes the pixels into its ImageData.
-  dromb_page_present: function (rgba, bytes) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + bytes));
+  dromb_page_draws_indices: function () {
+    return Module.page.drawsIndices() ? 1 : 0;
+  },
+
+  // The page reads the frame from the module's memory when it paints: the front end keeps it there
+  // unchanged until its next present. Views are made afresh, since a memory growth replaces HEAPU8.
+  dromb_page_present: function (indices, palette, rgba, top, rows) {
+    Module.page.present({
+      indices: function () { return HEAPU8.subarray(indices, indices + 800 * 600); },
+      palette: function () { return HEAPU8.subarray(palette, palette + 768); },
+      rgba: rgba ? function () { return HEAPU8.subarray(rgba, rgba + 800 * 600 * 4); } : null,
+      top: top,
+      rows: rows,
+    });
+  },
+
+  dromb_page_save_png: function (name, indices, palette) {
+    return Module.page.savePng(UTF8ToString(name), HEAPU8.subarray(indices, indices + 800 * 600),
+      HEAPU8.subarray(palette, palette + 768)) ? 1 : 0;
   },
 
   dromb_page_sleep__deps: ['$callUserCallback'],

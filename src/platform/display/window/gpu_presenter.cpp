@@ -75,14 +75,14 @@ SDL_Texture* GpuPresenter::Upscaled(int factor) {
 void GpuPresenter::Redraw() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PictureLayout layout = LayOutPicture(width, height, scale_);
-  const SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
+  const PicturePlacement placement = PlacePicture(width, height, scale_);
+  const SDL_Rect place{placement.x, placement.y, placement.width, placement.height};
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Texture* source = frame_;
-  if (layout.smooth) {
-    SDL_Texture* upscaled = layout.upscale > 1 ? Upscaled(layout.upscale) : nullptr;
+  if (placement.smooth) {
+    SDL_Texture* upscaled = placement.upscale > 1 ? Upscaled(placement.upscale) : nullptr;
     if (upscaled && SDL_SetRenderTarget(renderer_, upscaled) == 0) {
       SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);

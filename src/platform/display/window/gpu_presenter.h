@@ -38,7 +38,7 @@ class GpuPresenter final : public Presenter {
   SDL_Texture* upscaled_ = nullptr;
   int upscaledFactor_ = 0;
   FrameChanges changes_;
-  PictureScaler copier_{PictureLayout{0, 0, ScreenWidth, ScreenHeight, 1, false}};  // Into the texture, 1:1.
+  PictureScaler copier_{PicturePlacement{0, 0, ScreenWidth, ScreenHeight, 1, false}};  // Into the texture, 1:1.
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Scaling by tables of taps: one per column and one per row of the place, built once per layout.
+// Scaling by tables of taps: one per column and one per row of the place, built once per placement.
 // Whole factors, the common case, repeat each pixel without any table; rows that show the same
 // screen row as the row above are copied from it.
 #include "platform/display/window/picture_scaler.h"
@@ -29,11 +29,11 @@ PackedColors PackColors(const Palette& palette) {
   return colors;
 }
 
-PictureScaler::PictureScaler(const PictureLayout& layout)
-    : layout_(layout),
-      columns_(AxisTaps(ScreenWidth, layout.width, layout.upscale, layout.smooth)),
-      rows_(AxisTaps(ScreenHeight, layout.height, layout.upscale, layout.smooth)) {
-  if (!layout.smooth && layout.width % ScreenWidth == 0 && layout.width > 0) wholeFactor_ = layout.width / ScreenWidth;
+PictureScaler::PictureScaler(const PicturePlacement& placement)
+    : placement_(placement),
+      columns_(AxisTaps(ScreenWidth, placement.width, placement.upscale, placement.smooth)),
+      rows_(AxisTaps(ScreenHeight, placement.height, placement.upscale, placement.smooth)) {
+  if (!placement.smooth && placement.width % ScreenWidth == 0 && placement.width > 0) wholeFactor_ = placement.width / ScreenWidth;
 }
 
 // Output pixel i's centre, i + 1/2, lies at (i + 1/2) * upscaled / placeSize - 1/2 in the pixels
@@ -83,8 +83,8 @@ void PictureScaler::Span(const std::vector<Tap>& taps, int size, int from, int t
 ScreenBox PictureScaler::PlaceOf(const ScreenBox& box) const {
   if (box.Empty()) return {};
   int left = 0, right = 0, top = 0, bottom = 0;
-  Span(columns_, layout_.width, box.left, box.left + box.width, left, right);
-  Span(rows_, layout_.height, box.top, box.top + box.height, top, bottom);
+  Span(columns_, placement_.width, box.left, box.left + box.width, left, right);
+  Span(rows_, placement_.height, box.top, box.top + box.height, top, bottom);
   if (right <= left || bottom <= top) return {};
   return {left, top, right - left, bottom - top};
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display/window/picture_layout.h"
+#include "platform/display/window/picture_placement.h"
 #include "platform/raster/palette.h"
 #include "platform/raster/surface.h"
 #include "platform/snapshot/changed_area.h"
@@ -17,14 +17,14 @@ using PackedColors = std::array<std::uint32_t, 256>;  // A palette as 0x00RRGGBB
 
 PackedColors PackColors(const Palette& palette);
 
-// Maps every pixel of the layout's place to the screen pixels it shows: nearest-neighbour, or
+// Maps every pixel of the placement's place to the screen pixels it shows: nearest-neighbour, or
 // for sharp scaling a blend of two neighbours only where the whole-factor upscale would be cut
 // between two screen pixels, so that blocks stay crisp and only their edges are smoothed.
 class PictureScaler {
  public:
-  explicit PictureScaler(const PictureLayout& layout);
+  explicit PictureScaler(const PicturePlacement& placement);
 
-  const PictureLayout& Layout() const { return layout_; }
+  const PicturePlacement& Placement() const { return placement_; }
 
   // The pixels of the place (relative to its top left) that show `box` of the screen.
   ScreenBox PlaceOf(const ScreenBox& box) const;
@@ -44,7 +44,7 @@ class PictureScaler {
   static void Span(const std::vector<Tap>& taps, int size, int from, int to, int& outFrom, int& outTo);
   void ScaleRow(const std::uint8_t* row, const PackedColors& colors, int from, int to, std::uint32_t* out) const;
 
-  PictureLayout layout_;
+  PicturePlacement placement_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
   int wholeFactor_ = 0;  // Columns are plain repeats of this factor (0: use the taps).

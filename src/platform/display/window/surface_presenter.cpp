@@ -20,7 +20,7 @@ SDL_Surface* SurfacePresenter::Target() {
   if (!scaler_ || target->w != width_ || target->h != height_) {
     width_ = target->w;
     height_ = target->h;
-    scaler_.emplace(LayOutPicture(width_, height_, scale_));
+    scaler_.emplace(PlacePicture(width_, height_, scale_));
     whole_ = true;
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = IsXrgb(target) ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
@@ -33,8 +33,8 @@ void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
   if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
   const std::ptrdiff_t pitch = canvas->pitch / static_cast<int>(sizeof(std::uint32_t));
   auto* pixels = static_cast<std::uint32_t*>(canvas->pixels);
-  const PictureLayout& layout = scaler_->Layout();
-  const ScreenBox inPlace = {part.left - layout.x, part.top - layout.y, part.width, part.height};
+  const PicturePlacement& placement = scaler_->Placement();
+  const ScreenBox inPlace = {part.left - placement.x, part.top - placement.y, part.width, part.height};
   scaler_->Draw(changes_.Shown(), colors_, inPlace, pixels + part.top * pitch + part.left, pitch);
   if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
   if (staging_) {
@@ -57,8 +57,8 @@ void SurfacePresenter::Show(const Surface& screen, const Palette& palette) {
   }
   const ScreenBox inPlace = scaler_->PlaceOf(box);
   if (inPlace.Empty()) return;
-  const PictureLayout& layout = scaler_->Layout();
-  const ScreenBox part = {inPlace.left + layout.x, inPlace.top + layout.y, inPlace.width, inPlace.height};
+  const PicturePlacement& placement = scaler_->Placement();
+  const ScreenBox part = {inPlace.left + placement.x, inPlace.top + placement.y, inPlace.width, inPlace.height};
   Draw(target, part);
   const SDL_Rect rect{part.left, part.top, part.width, part.height};
   SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
@@ -69,8 +69,8 @@ void SurfacePresenter::Redraw() {
   if (!target) return;
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   if (staging_) SDL_FillRect(staging_, nullptr, 0);
-  const PictureLayout& layout = scaler_->Layout();
-  if (layout.width > 0 && layout.height > 0) Draw(target, {layout.x, layout.y, layout.width, layout.height});
+  const PicturePlacement& placement = scaler_->Placement();
+  if (placement.width > 0 && placement.height > 0) Draw(target, {placement.x, placement.y, placement.width, placement.height});
   SDL_UpdateWindowSurface(window_);
   whole_ = false;
 }

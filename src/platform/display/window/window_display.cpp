@@ -2,12 +2,8 @@
 #include "platform/display/window/window_display.h"
 
 #include <SDL.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <thread>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -16,7 +12,7 @@
 
 #include "platform/display/quit_signals.h"
 #include "platform/display/window/gpu_presenter.h"
-#include "platform/display/window/picture_layout.h"
+#include "platform/display/window/picture_placement.h"
 #include "platform/display/window/render_path.h"
 #include "platform/display/window/surface_presenter.h"
 #include "platform/display/window/window_keys.h"
@@ -26,44 +22,6 @@ namespace platform {
 namespace {
 
 constexpr std::string_view ProgramName = "dromb-demo";
-// Turns a quit signal into a window-system quit event, so that the event wait can sleep until its
-// deadline and still wake at once for a signal.
-class SignalWatcher {
- public:
-  SignalWatcher() {
-    if (pipe(stop_) != 0) return;
-    thread_ = std::thread([this] { Watch(); });
-  }
-  ~SignalWatcher() {
-    if (!thread_.joinable()) return;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(stop_[1], &byte, 1);
-    thread_.join();
-    close(stop_[0]);
-    close(stop_[1]);
-  }
-  SignalWatcher(const SignalWatcher&) = delete;
-  SignalWatcher& operator=(const SignalWatcher&) = delete;
-
- private:
-  void Watch() {
-    pollfd descriptors[2] = {{QuitSignals::WakeDescriptor(), POLLIN, 0}, {stop_[0], POLLIN, 0}};
-    for (;;) {
-      if (poll(descriptors, 2, -1) < 0 && errno != EINTR) return;
-      if (descriptors[1].revents) return;
-      if (QuitSignals::Pending()) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        return;
-      }
-    }
-  }
-
-  int stop_[2] = {-1, -1};
-  std::thread thread_;
-};
-
 // Without a desktop SDL would fall back to drivers that show nothing; say so instead. A user's
 // own SDL_VIDEODRIVER is left alone.
 bool ChooseVideoDriver(std::string& reason) {
@@ -89,7 +47,10 @@ bool ChooseVideoDriver(std::string& reason) {
 class WindowDisplay final : public Display {
  public:
   explicit WindowDisplay(const Settings& settings)
-      : scale_(settings.scale), renderer_(settings.renderer), fullscreen_(settings.fullscreen) {}
+      : scale_(settings.scale),
+        renderer_(settings.renderer),
+        windowFactor_(settings.windowFactor),
+        fullscreen_(settings.fullscreen) {}
   ~WindowDisplay() override { Close(); }
 
   std::string_view Name() const override { return "window"; }
@@ -112,6 +73,7 @@ class WindowDisplay final : public Display {
 
   ScaleChoice scale_;
   RendererChoice renderer_;
+  int windowFactor_;  // Asked-for first size as a multiple of 800x600; 0 picks what fits.
   bool fullscreen_;
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
@@ -119,7 +81,6 @@ class WindowDisplay final : public Display {
   SDL_Rect windowed_{};          // Where the window was before we made it fill the screen ourselves.
   bool ownFullscreen_ = false;  // Fullscreen done by resizing, for want of a window manager.
   std::optional<QuitSignals> signals_;
-  std::optional<SignalWatcher> signalWatcher_;
   bool textSuppressed_ = false;  // The last key press was taken whole; drop the text it makes.
 };
 
@@ -147,8 +108,14 @@ std::unique_ptr<Presenter> WindowDisplay::OpenPresenter(std::string& reason) {
 
 bool WindowDisplay::Open(std::string& reason) {
   // Our own handlers turn SIGINT and SIGTERM into a quit, as on every front end; from the start,
-  // since the window shows before a GL renderer is ready, and a signal may come meanwhile.
+  // since the window shows before a GL renderer is ready, and a signal may come meanwhile. A
+  // signal also wakes the event wait, which can sleep until its deadline.
   signals_.emplace();
+  signals_->CallOnArrival([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window surface is ours to fill: SDL must not put a renderer of its own behind it.
@@ -163,7 +130,6 @@ bool WindowDisplay::Open(std::string& reason) {
     return false;
   }
   videoStarted_ = true;
-  signalWatcher_.emplace();  // It pushes SDL events: only once SDL's events are there.
   TolerateWindowSystemErrors();
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen" || driver == "dummy") {
@@ -176,6 +142,10 @@ bool WindowDisplay::Open(std::string& reason) {
   SDL_GetDisplayUsableBounds(0, &desktop);
   int width = 0, height = 0;
   InitialWindowSize(desktop.w, desktop.h, width, height);
+  if (windowFactor_ > 0) {
+    width = ScreenWidth * windowFactor_;
+    height = ScreenHeight * windowFactor_;
+  }
   // Fullscreen from the start goes through the same toggle as Alt+Enter, before the window shows.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen_ ? SDL_WINDOW_HIDDEN : 0);
   // A window for a GL renderer is made for GL at once: SDL would otherwise destroy it and make
@@ -204,7 +174,6 @@ bool WindowDisplay::Open(std::string& reason) {
 }
 
 void WindowDisplay::Close() {
-  signalWatcher_.reset();
   signals_.reset();
   presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
@@ -256,22 +225,14 @@ void WindowDisplay::SetFullscreen(bool on) {
 bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sink) {
   const KeyAction action = TranslateKeyDown(event.keysym.sym, event.keysym.mod);
   textSuppressed_ = action.kind != KeyAction::Kind::Text;
-  switch (action.kind) {
-    case KeyAction::Kind::Key: sink.DeliverKey(action.key); return true;
-    case KeyAction::Kind::Break: sink.DeliverBreak(); return true;
-    case KeyAction::Kind::Command:
-      if (event.repeat) return false;  // A held platform key acts once.
-      sink.DeliverCommand(action.command);
-      return true;
-    case KeyAction::Kind::ToggleFullscreen:
-      if (event.repeat) return false;
-      fullscreen_ = !fullscreen_;
-      SetFullscreen(fullscreen_);
-      return false;
-    case KeyAction::Kind::Text:
-    case KeyAction::Kind::Ignored: return false;
+  const bool platformKey = action.kind == KeyAction::Kind::Command || action.kind == KeyAction::Kind::ToggleFullscreen;
+  if (platformKey && event.repeat) return false;  // A held platform key acts once.
+  if (action.kind == KeyAction::Kind::ToggleFullscreen) {
+    fullscreen_ = !fullscreen_;
+    SetFullscreen(fullscreen_);
+    return false;
   }
-  return false;
+  return DeliverKeyAction(action, sink);
 }
 
 bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
@@ -300,14 +261,14 @@ bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
 }
 
 void WindowDisplay::Poll(InputSink& sink) {
-  if (QuitSignals::Pending()) sink.DeliverQuit();
+  if (signals_ && signals_->Pending()) sink.DeliverQuit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, sink);
 }
 
 void WindowDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
   for (;;) {
-    if (QuitSignals::Pending()) {
+    if (signals_ && signals_->Pending()) {
       sink.DeliverQuit();
       return;
     }

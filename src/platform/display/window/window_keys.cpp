@@ -1,3 +1,4 @@
+// SDL names printable keys by the character they type unshifted, so those go by character.
 #include "platform/display/window/window_keys.h"
 
 namespace platform {
@@ -25,15 +26,10 @@ constexpr NamedKey NamedKeys[] = {
     {SDLK_SCROLLLOCK, KeyName::ScrollLock},
 };
 
-KeyName Offset(KeyName first, SDL_Keycode key, SDL_Keycode base) {
-  return static_cast<KeyName>(static_cast<int>(first) + static_cast<int>(key - base));
-}
-
 }  // namespace
 
 KeyName KeyNameOf(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return Offset(KeyName::A, key, SDLK_a);
-  if (key >= SDLK_0 && key <= SDLK_9) return Offset(KeyName::Digit0, key, SDLK_0);
+  if (key > SDLK_SPACE && key < SDLK_DELETE) return KeyNameOfCharacter(static_cast<char32_t>(key));
   for (const NamedKey& named : NamedKeys) {
     if (named.code == key) return named.name;
   }

@@ -81,25 +81,6 @@ std::vector<std::vector<int>> SgrParameters(const std::string& text) {
   return all;
 }
 
-std::string Base64Decode(std::string_view text) {
-  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    const std::size_t value = alphabet.find(c);
-    if (value == std::string::npos) ADD_FAILURE() << "not base64: " << int{c};
-    buffer = (buffer << 6) | static_cast<unsigned>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-    }
-  }
-  return bytes;
-}
-
 struct SymbolCase {
   OutputMode mode;
 };
@@ -186,88 +167,6 @@ TEST(FrameEncoder, HalfBlocksDrawWithHalfBlocksOnly) {
     sawHalf = sawHalf || c == U'▀' || c == U'▄';
   }
   EXPECT_TRUE(sawHalf) << "the stripes need half blocks";
-}
-
-TEST(FrameEncoder, KittyReplacesTheLastImageWithTheFramesPixels) {
-  const std::string out = Encode({PictureKind::Kitty, ColorDepth::Truecolor}, SmallLayout);
-  const std::string start = "\033_Ga=d,d=A\033\\" + CursorTo(2, 3);
-  ASSERT_EQ(out.substr(0, start.size()), start);
-  static const std::regex header("\033_Ga=T,f=32,s=(\\d+),v=(\\d+),c=(\\d+),r=(\\d+)[^;\033]*\033\\\\");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(out, match, header));
-  const int width = std::stoi(match[1]), height = std::stoi(match[2]);
-  EXPECT_EQ(width, 160);
-  EXPECT_EQ(height, 160);
-  EXPECT_EQ(std::stoi(match[3]), SmallLayout.columns);
-  EXPECT_EQ(std::stoi(match[4]), SmallLayout.rows);
-  // The chunks carry the pixels; the last one says so with m=0.
-  const std::string chunkStart = "\033_Gm=";
-  std::string pixels;
-  char lastMore = '?';
-  for (std::size_t at = out.find(chunkStart); at != std::string::npos; at = out.find(chunkStart, at + 1)) {
-    const std::size_t end = out.find("\033\\", at);
-    ASSERT_NE(end, std::string::npos);
-    lastMore = out[at + chunkStart.size()];
-    const std::size_t payload = out.find(';', at);
-    if (payload < end) pixels += Base64Decode(std::string_view(out).substr(payload + 1, end - payload - 1));
-  }
-  EXPECT_EQ(lastMore, '0');
-  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height * 4));
-  const auto at = [&](int x, int y, int channel) {
-    return static_cast<unsigned char>(pixels[static_cast<std::size_t>((y * width + x) * 4 + channel)]);
-  };
-  EXPECT_EQ(at(10, 10, 0), 170);  // Red, opaque.
-  EXPECT_EQ(at(10, 10, 1), 0);
-  EXPECT_EQ(at(10, 10, 3), 255);
-  EXPECT_EQ(at(150, 2, 2), 170);  // The first stripe on the right is blue.
-  EXPECT_EQ(at(150, 2, 0), 0);
-}
-
-// kitty and iTerm2 scale the image themselves, so no more than the frame's own pixels are sent.
-TEST(FrameEncoder, KittyNeverSendsMorePixelsThanTheFrameHas) {
-  const std::string out = Encode({PictureKind::Kitty, ColorDepth::Truecolor}, {0, 1, 100, 38, 10, 20});
-  static const std::regex header("s=(\\d+),v=(\\d+),c=100,r=38");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(out, match, header));
-  EXPECT_LE(std::stoi(match[1]), ScreenWidth);
-  EXPECT_LE(std::stoi(match[2]), ScreenHeight);
-  EXPECT_GE(std::stoi(match[1]), ScreenWidth * 9 / 10);
-}
-
-TEST(FrameEncoder, SixelIsOneWellFormedImageAtTheTerminalsPixelSize) {
-  const std::string out = Encode({PictureKind::Sixel, ColorDepth::Truecolor}, SmallLayout);
-  ASSERT_EQ(out.substr(0, CursorTo(2, 3).size()), CursorTo(2, 3));
-  static const std::regex image("\033P[0-9;]*q\"1;1;(\\d+);(\\d+)([^\033]*)\033\\\\");
-  std::smatch match;
-  const std::string rest = out.substr(CursorTo(2, 3).size());
-  ASSERT_TRUE(std::regex_match(rest, match, image));
-  EXPECT_EQ(std::stoi(match[1]), SmallLayout.columns * SmallLayout.cellWidth);
-  EXPECT_LE(std::stoi(match[2]), SmallLayout.rows * SmallLayout.cellHeight);
-  EXPECT_GT(std::stoi(match[2]), SmallLayout.rows * SmallLayout.cellHeight - 6);  // Whole sixel bands.
-  const std::string body = match[3];
-  for (const char c : body) {
-    const bool sixelData = c >= '?' && c <= '~';
-    const bool control = c == '#' || c == '!' || c == '$' || c == '-' || c == ';' || (c >= '0' && c <= '9');
-    ASSERT_TRUE(sixelData || control) << "byte " << int{c};
-  }
-  EXPECT_NE(body.find(";2;66;0;0"), std::string::npos) << "no colour register for red";
-  EXPECT_NE(body.find(";2;0;0;66"), std::string::npos) << "no colour register for blue";
-}
-
-TEST(FrameEncoder, ItermSendsOneInlineImageSizedInCells) {
-  const std::string out = Encode({PictureKind::Iterm, ColorDepth::Truecolor}, SmallLayout);
-  const std::string start = CursorTo(2, 3) + "\033]1337;File=";
-  ASSERT_EQ(out.substr(0, start.size()), start);
-  ASSERT_EQ(out.back(), '\a');
-  EXPECT_EQ(out.find('\a'), out.size() - 1);
-  const std::size_t colon = out.find(':');
-  ASSERT_NE(colon, std::string::npos);
-  const std::string arguments = out.substr(start.size(), colon - start.size());
-  EXPECT_NE(arguments.find("inline=1"), std::string::npos);
-  EXPECT_NE(arguments.find("width=20"), std::string::npos);
-  EXPECT_NE(arguments.find("height=10"), std::string::npos);
-  const std::string file = Base64Decode(std::string_view(out).substr(colon + 1, out.size() - colon - 2));
-  EXPECT_EQ(file.substr(0, 4), std::string("II*\0", 4));  // A TIFF file.
 }
 
 }  // namespace

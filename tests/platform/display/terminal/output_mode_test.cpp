@@ -1,4 +1,5 @@
-// The output mode: what chafa's terminal database says of an environment, and the overrides.
+// The output mode: what the terminal answered, what chafa's terminal database says of an
+// environment, and the overrides.
 #include "platform/display/terminal/output_mode.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,18 @@ using platform::ChooseOutputMode;
 using platform::ColorDepth;
 using platform::OutputMode;
 using platform::PictureKind;
+using platform::TerminalAbilities;
 using platform::TerminalMode;
+
+const TerminalAbilities Silent{};                       // Never answered.
+const TerminalAbilities Plain{.answered = true};        // Answered, with neither graphics protocol.
+const TerminalAbilities KittyAnswer{.answered = true, .kittyGraphics = true};
+const TerminalAbilities SixelAnswer{.answered = true, .sixel = true, .sixelMaxWidth = 1000, .sixelMaxHeight = 850};
 
 struct ModeCase {
   TerminalMode requested;
   std::vector<std::string> environment;
+  TerminalAbilities answers;
   OutputMode expected;
 };
 
@@ -32,7 +40,7 @@ TEST_P(ModeTable, Chooses) {
   std::vector<char*> environment;
   for (std::string& entry : entries) environment.push_back(entry.data());
   environment.push_back(nullptr);
-  EXPECT_EQ(ChooseOutputMode(GetParam().requested, environment.data()), GetParam().expected);
+  EXPECT_EQ(ChooseOutputMode(GetParam().requested, GetParam().answers, environment.data()), GetParam().expected);
 }
 
 constexpr OutputMode Kitty{PictureKind::Kitty, ColorDepth::Truecolor};
@@ -40,28 +48,35 @@ constexpr OutputMode Sixel{PictureKind::Sixel, ColorDepth::Truecolor};
 constexpr OutputMode Iterm{PictureKind::Iterm, ColorDepth::Truecolor};
 constexpr OutputMode SymbolsTrue{PictureKind::Symbols, ColorDepth::Truecolor};
 constexpr OutputMode Symbols256{PictureKind::Symbols, ColorDepth::Indexed256};
-constexpr OutputMode Symbols16{PictureKind::Symbols, ColorDepth::Indexed16};
+constexpr OutputMode HalfTrue{PictureKind::HalfBlocks, ColorDepth::Truecolor};
+constexpr OutputMode Half256{PictureKind::HalfBlocks, ColorDepth::Indexed256};
+constexpr OutputMode Half16{PictureKind::HalfBlocks, ColorDepth::Indexed16};
 
+// The answers decide where there are any; the environment where the terminal was silent.
 INSTANTIATE_TEST_SUITE_P(
     Detected, ModeTable,
-    ::testing::Values(ModeCase{TerminalMode::Auto, {"TERM=xterm-kitty"}, Kitty},
-                      ModeCase{TerminalMode::Auto, {"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, Iterm},
-                      ModeCase{TerminalMode::Auto, {"TERM=mlterm"}, Sixel},
-                      ModeCase{TerminalMode::Auto, {"TERM=foot"}, Sixel},
-                      ModeCase{TerminalMode::Auto, {"TERM=xterm-256color"}, SymbolsTrue},
-                      ModeCase{TerminalMode::Auto, {"TERM=tmux-256color"}, Symbols256},
-                      ModeCase{TerminalMode::Auto, {"TERM=screen"}, Symbols256},
-                      ModeCase{TerminalMode::Auto, {"TERM=linux"}, Symbols16}));
+    ::testing::Values(ModeCase{TerminalMode::Auto, {"TERM=xterm-kitty"}, KittyAnswer, Kitty},
+                      ModeCase{TerminalMode::Auto, {"TERM=xterm"}, KittyAnswer, Kitty},
+                      ModeCase{TerminalMode::Auto, {"TERM=xterm"}, SixelAnswer, Sixel},
+                      ModeCase{TerminalMode::Auto, {"TERM=xterm-kitty"}, Plain, HalfTrue},
+                      ModeCase{TerminalMode::Auto, {"TERM=xterm-kitty"}, Silent, Kitty},
+                      ModeCase{TerminalMode::Auto, {"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, Plain, Iterm},
+                      ModeCase{TerminalMode::Auto, {"TERM=mlterm"}, Silent, Sixel},
+                      ModeCase{TerminalMode::Auto, {"TERM=foot"}, Silent, Sixel},
+                      ModeCase{TerminalMode::Auto, {"TERM=xterm-256color"}, Plain, HalfTrue},
+                      ModeCase{TerminalMode::Auto, {"TERM=tmux-256color"}, Plain, Half256},
+                      ModeCase{TerminalMode::Auto, {"TERM=screen"}, Silent, Half256},
+                      ModeCase{TerminalMode::Auto, {"TERM=linux"}, Plain, Half16}));
 
 INSTANTIATE_TEST_SUITE_P(
     Overridden, ModeTable,
-    ::testing::Values(ModeCase{TerminalMode::Kitty, {"TERM=tmux-256color"}, Kitty},
-                      ModeCase{TerminalMode::Sixel, {"TERM=linux"}, Sixel},
-                      ModeCase{TerminalMode::Iterm, {"TERM=xterm-kitty"}, Iterm},
-                      ModeCase{TerminalMode::Symbols, {"TERM=xterm-kitty"}, SymbolsTrue},
-                      ModeCase{TerminalMode::Symbols, {"TERM=screen"}, Symbols256},
-                      ModeCase{TerminalMode::HalfBlocks, {"TERM=linux"}, {PictureKind::HalfBlocks, ColorDepth::Indexed16}},
-                      ModeCase{TerminalMode::Colors256, {"TERM=xterm-kitty"}, Symbols256},
-                      ModeCase{TerminalMode::Colors16, {"TERM=xterm-256color"}, Symbols16}));
+    ::testing::Values(ModeCase{TerminalMode::Kitty, {"TERM=tmux-256color"}, Plain, Kitty},
+                      ModeCase{TerminalMode::Sixel, {"TERM=linux"}, KittyAnswer, Sixel},
+                      ModeCase{TerminalMode::Iterm, {"TERM=xterm-kitty"}, KittyAnswer, Iterm},
+                      ModeCase{TerminalMode::Symbols, {"TERM=xterm-kitty"}, KittyAnswer, SymbolsTrue},
+                      ModeCase{TerminalMode::Symbols, {"TERM=screen"}, Plain, Symbols256},
+                      ModeCase{TerminalMode::HalfBlocks, {"TERM=linux"}, SixelAnswer, Half16},
+                      ModeCase{TerminalMode::Colors256, {"TERM=xterm-kitty"}, KittyAnswer, Half256},
+                      ModeCase{TerminalMode::Colors16, {"TERM=xterm-256color"}, Plain, Half16}));
 
 }  // namespace

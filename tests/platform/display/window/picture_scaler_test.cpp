@@ -10,9 +10,9 @@
 
 namespace {
 
-using platform::LayOutPicture;
+using platform::PlacePicture;
 using platform::PackColors;
-using platform::PictureLayout;
+using platform::PicturePlacement;
 using platform::PictureScaler;
 using platform::ScaleChoice;
 using platform::ScreenBox;
@@ -31,11 +31,11 @@ void FillRandomly(Surface& screen, std::mt19937& random, const ScreenBox& box = 
   }
 }
 
-// The layout's place drawn whole.
+// The placement's place drawn whole.
 std::vector<std::uint32_t> DrawWhole(const PictureScaler& scaler, const Surface& screen) {
-  const PictureLayout& layout = scaler.Layout();
-  std::vector<std::uint32_t> place(static_cast<std::size_t>(layout.width) * layout.height, 0xDEADBEEF);
-  scaler.Draw(screen, Colors(), {0, 0, layout.width, layout.height}, place.data(), layout.width);
+  const PicturePlacement& placement = scaler.Placement();
+  std::vector<std::uint32_t> place(static_cast<std::size_t>(placement.width) * placement.height, 0xDEADBEEF);
+  scaler.Draw(screen, Colors(), {0, 0, placement.width, placement.height}, place.data(), placement.width);
   return place;
 }
 
@@ -44,7 +44,7 @@ TEST(PictureScaler, WholeFactorsRepeatEveryPixelInASquareBlock) {
   Surface screen;
   FillRandomly(screen, random);
   for (const int factor : {1, 2, 3}) {
-    const PictureScaler scaler(LayOutPicture(ScreenWidth * factor, ScreenHeight * factor, ScaleChoice::Sharp));
+    const PictureScaler scaler(PlacePicture(ScreenWidth * factor, ScreenHeight * factor, ScaleChoice::Sharp));
     const std::vector<std::uint32_t> place = DrawWhole(scaler, screen);
     std::size_t wrong = 0;
     for (int y = 0; y < ScreenHeight * factor; ++y) {
@@ -68,8 +68,8 @@ TEST(PictureScaler, SharpScalingBlendsOnlyAtTheEdgesOfBlocks) {
     int width, height;
   };
   for (const Case c : {Case{1440, 1080}, Case{1000, 750}, Case{2000, 1500}, Case{400, 300}}) {
-    const PictureScaler scaler(LayOutPicture(c.width, c.height, ScaleChoice::Sharp));
-    ASSERT_TRUE(scaler.Layout().smooth);
+    const PictureScaler scaler(PlacePicture(c.width, c.height, ScaleChoice::Sharp));
+    ASSERT_TRUE(scaler.Placement().smooth);
     const std::vector<std::uint32_t> place = DrawWhole(scaler, screen);
     for (const int y : {0, c.height / 2, c.height - 1}) {
       const std::uint32_t* row = place.data() + static_cast<std::size_t>(y) * c.width;
@@ -92,8 +92,8 @@ TEST(PictureScaler, NearestScalingShowsOnlyScreenColours) {
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < ScreenWidth; ++x) screen.Set(x, y, (x + y) % 2 ? 40 : 2);
   }
-  const PictureScaler scaler(LayOutPicture(1920, 1080, ScaleChoice::Nearest));
-  ASSERT_FALSE(scaler.Layout().smooth);
+  const PictureScaler scaler(PlacePicture(1920, 1080, ScaleChoice::Nearest));
+  ASSERT_FALSE(scaler.Placement().smooth);
   const std::vector<std::uint32_t> place = DrawWhole(scaler, screen);
   const std::set<std::uint32_t> shown(place.begin(), place.end());
   EXPECT_EQ(shown, (std::set<std::uint32_t>{Colors()[2], Colors()[40]}));
@@ -106,16 +106,16 @@ TEST(PictureScaler, DrawingThePlaceOfAChangedBoxMatchesAWholeRedraw) {
     int width, height;
     ScaleChoice scale;
   };
-  const Case layouts[] = {{800, 600, ScaleChoice::Sharp},    {1600, 1200, ScaleChoice::Sharp},
+  const Case placements[] = {{800, 600, ScaleChoice::Sharp},    {1600, 1200, ScaleChoice::Sharp},
                           {1440, 1080, ScaleChoice::Sharp},  {1000, 750, ScaleChoice::Sharp},
                           {400, 300, ScaleChoice::Sharp},    {1440, 1080, ScaleChoice::Nearest},
                           {2400, 1800, ScaleChoice::Integer}};
   const ScreenBox boxes[] = {{0, 0, 1, 1}, {799, 599, 1, 1}, {399, 299, 2, 2}, {123, 45, 67, 89}, {0, 300, 800, 1},
                              {517, 0, 1, 600}};
   std::mt19937 random(7);
-  for (const Case& c : layouts) {
-    const PictureScaler scaler(LayOutPicture(c.width, c.height, c.scale));
-    const PictureLayout& layout = scaler.Layout();
+  for (const Case& c : placements) {
+    const PictureScaler scaler(PlacePicture(c.width, c.height, c.scale));
+    const PicturePlacement& placement = scaler.Placement();
     for (const ScreenBox& box : boxes) {
       Surface screen;
       FillRandomly(screen, random);
@@ -123,8 +123,8 @@ TEST(PictureScaler, DrawingThePlaceOfAChangedBoxMatchesAWholeRedraw) {
       FillRandomly(screen, random, box);
       const ScreenBox part = scaler.PlaceOf(box);
       ASSERT_FALSE(part.Empty());
-      scaler.Draw(screen, Colors(), part, place.data() + static_cast<std::ptrdiff_t>(part.top) * layout.width + part.left,
-                  layout.width);
+      scaler.Draw(screen, Colors(), part, place.data() + static_cast<std::ptrdiff_t>(part.top) * placement.width + part.left,
+                  placement.width);
       EXPECT_EQ(place, DrawWhole(scaler, screen))
           << c.width << "x" << c.height << " box " << box.left << "," << box.top << " " << box.width << "x" << box.height;
     }

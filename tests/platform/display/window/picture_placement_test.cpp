@@ -1,22 +1,22 @@
 // Where the picture goes in the window and how it is scaled.
-#include "platform/display/window/picture_layout.h"
+#include "platform/display/window/picture_placement.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::LayOutPicture;
-using platform::PictureLayout;
+using platform::PlacePicture;
+using platform::PicturePlacement;
 using platform::ScaleChoice;
 
-struct LayoutCase {
+struct PlacementCase {
   int width, height;
   ScaleChoice scale;
-  PictureLayout expected;
+  PicturePlacement expected;
 };
 
-TEST(PictureLayout, KeepsFourToThreeCentredWithTheChosenScaling) {
-  const LayoutCase cases[] = {
+TEST(PicturePlacement, KeepsFourToThreeCentredWithTheChosenScaling) {
+  const PlacementCase cases[] = {
       // Exact multiples: one nearest-neighbour step whatever the choice, so blocks are square.
       {800, 600, ScaleChoice::Sharp, {0, 0, 800, 600, 1, false}},
       {1600, 1200, ScaleChoice::Sharp, {0, 0, 1600, 1200, 1, false}},
@@ -31,8 +31,8 @@ TEST(PictureLayout, KeepsFourToThreeCentredWithTheChosenScaling) {
       {2560, 1440, ScaleChoice::Integer, {480, 120, 1600, 1200, 1, false}},
       {400, 400, ScaleChoice::Integer, {0, 50, 400, 300, 1, false}},  // Smaller than 1x: fit.
   };
-  for (const LayoutCase& c : cases) {
-    const PictureLayout got = LayOutPicture(c.width, c.height, c.scale);
+  for (const PlacementCase& c : cases) {
+    const PicturePlacement got = PlacePicture(c.width, c.height, c.scale);
     EXPECT_EQ(got.x, c.expected.x) << c.width << "x" << c.height;
     EXPECT_EQ(got.y, c.expected.y) << c.width << "x" << c.height;
     EXPECT_EQ(got.width, c.expected.width) << c.width << "x" << c.height;
@@ -42,7 +42,7 @@ TEST(PictureLayout, KeepsFourToThreeCentredWithTheChosenScaling) {
   }
 }
 
-TEST(PictureLayout, FirstWindowIsTheLargestMultipleThatFitsComfortably) {
+TEST(PicturePlacement, FirstWindowIsTheLargestMultipleThatFitsComfortably) {
   struct Case {
     int desktopWidth, desktopHeight, width, height;
   };

@@ -1,4 +1,5 @@
-#include "platform/display/window/picture_layout.h"
+// Placement by arithmetic alone: the 4:3 fit, centring, and how far a whole-factor upscale goes.
+#include "platform/display/window/picture_placement.h"
 
 #include <algorithm>
 
@@ -22,25 +23,25 @@ void Fit(int width, int height, int& outWidth, int& outHeight) {
 
 }  // namespace
 
-PictureLayout LayOutPicture(int drawableWidth, int drawableHeight, ScaleChoice scale) {
-  PictureLayout layout;
+PicturePlacement PlacePicture(int drawableWidth, int drawableHeight, ScaleChoice scale) {
+  PicturePlacement placement;
   const int wholeFactor = std::min(drawableWidth / ScreenWidth, drawableHeight / ScreenHeight);
   if (scale == ScaleChoice::Integer && wholeFactor >= 1) {
-    layout.width = ScreenWidth * wholeFactor;
-    layout.height = ScreenHeight * wholeFactor;
+    placement.width = ScreenWidth * wholeFactor;
+    placement.height = ScreenHeight * wholeFactor;
   } else {
-    Fit(drawableWidth, drawableHeight, layout.width, layout.height);
+    Fit(drawableWidth, drawableHeight, placement.width, placement.height);
   }
-  layout.x = (drawableWidth - layout.width) / 2;
-  layout.y = (drawableHeight - layout.height) / 2;
+  placement.x = (drawableWidth - placement.width) / 2;
+  placement.y = (drawableHeight - placement.height) / 2;
 
-  const bool exactMultiple = layout.width % ScreenWidth == 0 && layout.height == layout.width / 4 * 3;
+  const bool exactMultiple = placement.width % ScreenWidth == 0 && placement.height == placement.width / 4 * 3;
   if (scale == ScaleChoice::Sharp && !exactMultiple) {
-    const int needed = (layout.width + ScreenWidth - 1) / ScreenWidth;
-    layout.upscale = std::clamp(needed, 1, MaxUpscale);
-    layout.smooth = true;
+    const int needed = (placement.width + ScreenWidth - 1) / ScreenWidth;
+    placement.upscale = std::clamp(needed, 1, MaxUpscale);
+    placement.smooth = true;
   }
-  return layout;
+  return placement;
 }
 
 void InitialWindowSize(int desktopWidth, int desktopHeight, int& width, int& height) {

@@ -5,13 +5,13 @@
 
 namespace platform {
 
-struct PictureLayout {
+struct PicturePlacement {
   int x = 0, y = 0, width = 0, height = 0;  // The picture's place, centred, black around it.
   int upscale = 1;     // Sharp scaling: first a whole-factor nearest-neighbour upscale by this...
   bool smooth = false;  // ...then a smooth scale to the place. Otherwise one nearest-neighbour step.
 };
 
-PictureLayout LayOutPicture(int drawableWidth, int drawableHeight, ScaleChoice scale);
+PicturePlacement PlacePicture(int drawableWidth, int drawableHeight, ScaleChoice scale);
 
 // The window's first size: the largest whole multiple of 800x600 that fits the usable desktop
 // comfortably, or the largest 4:3 size that fits when not even one does.

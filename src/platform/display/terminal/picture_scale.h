@@ -1,0 +1,35 @@
+// The screen scaled by the nearest pixel to an image's exact size on the terminal; pure.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/raster/surface.h"
+#include "platform/snapshot/changed_area.h"
+
+namespace platform {
+
+// A rectangle of the scaled picture, in its pixels.
+struct PixelBox {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+class PictureScale {
+ public:
+  PictureScale(int width, int height);
+
+  int Width() const { return static_cast<int>(sourceX_.size()); }
+  int Height() const { return static_cast<int>(sourceY_.size()); }
+  // The picture's pixels that show any pixel of `box`: the part a change of `box` redraws.
+  PixelBox Covering(const ScreenBox& box) const;
+  // Writes the picture's pixels of `box`, row by row, to `out` (box.width * box.height bytes).
+  void Scale(const Surface& screen, const PixelBox& box, std::uint8_t* out) const;
+
+ private:
+  std::vector<int> sourceX_;  // The screen column each picture column shows.
+  std::vector<int> sourceY_;
+};
+
+}  // namespace platform

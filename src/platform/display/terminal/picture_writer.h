@@ -1,0 +1,29 @@
+// One way of drawing frames on the terminal; it remembers what the terminal shows, so each frame
+// costs only what changed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/display/terminal/picture_layout.h"
+#include "platform/raster/palette.h"
+#include "platform/raster/surface.h"
+#include "platform/snapshot/changed_area.h"
+
+namespace platform {
+
+class PictureWriter {
+ public:
+  virtual ~PictureWriter() = default;
+  // Where the picture goes from now on; the terminal is taken to show nothing of it.
+  virtual void SetLayout(const PictureLayout& layout) = 0;
+  // Appends the bytes that turn the last frame written into `screen`, of which `changed` differs
+  // (the whole screen for the first frame after SetLayout).
+  virtual void Write(const Surface& screen, const Palette& palette, const ScreenBox& changed, std::string& out) = 0;
+  // What removes the picture from the terminal's memory at the end.
+  virtual std::string ClosingBytes() const { return {}; }
+};
+
+void AppendCursorTo(std::string& out, int row, int column);  // From 0.
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// A changed frame is one opaque image of the cells that hold the changed pixels. Opaque, because
+// not every terminal lays a sixel image over the last: mlterm shows its own background through
+// transparent pixels. Terminals keep every image that is still partly visible, and thousands of
+// small ones pile up until the terminal stops drawing or falls behind; so every so often the
+// whole picture goes out instead and hides every image before it.
+#include "platform/display/terminal/sixel_picture.h"
+
+#include <algorithm>
+
+
+namespace platform {
+namespace {
+
+constexpr int UpdatesBetweenWholeFrames = 30;  // About a second of animation.
+
+int RoundDown(int value, int step) { return value / step * step; }
+int RoundUp(int value, int step) { return (value + step - 1) / step * step; }
+
+}  // namespace
+
+void SixelPicture::SetLayout(const PictureLayout& layout) {
+  layout_ = layout;
+  scale_.emplace(layout.pixelWidth, layout.pixelHeight);
+  pixels_.resize(static_cast<std::size_t>(scale_->Width()) * scale_->Height());
+  drawn_ = false;
+}
+
+void SixelPicture::Write(const Surface& screen, const Palette& palette, const ScreenBox& changed, std::string& out) {
+  if (changed.Empty() || !scale_) return;
+  const bool whole = !drawn_ || ++updatesSinceWhole_ >= UpdatesBetweenWholeFrames;
+  PixelBox box{0, 0, scale_->Width(), scale_->Height()};
+  if (!whole) {
+    // An image starts at a cell's top left corner: the box grows to whole cells.
+    const PixelBox covering = scale_->Covering(changed);
+    if (covering.Empty()) return;
+    box.left = RoundDown(covering.left, layout_.cellWidth);
+    box.top = RoundDown(covering.top, layout_.cellHeight);
+    box.width = std::min(RoundUp(covering.left + covering.width, layout_.cellWidth), scale_->Width()) - box.left;
+    box.height = std::min(RoundUp(covering.top + covering.height, layout_.cellHeight), scale_->Height()) - box.top;
+  }
+  scale_->Scale(screen, box, pixels_.data());
+  if (whole) {
+    drawn_ = true;
+    updatesSinceWhole_ = 0;
+  }
+  AppendCursorTo(out, layout_.row + box.top / layout_.cellHeight, layout_.column + box.left / layout_.cellWidth);
+  encoder_.Encode(pixels_.data(), box.width, box.height, palette, out);
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// For the image protocols' partial updates: the pixels of an update that change nothing, made
+// transparent, so that the update costs about what changed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/terminal/picture_scale.h"
+
+namespace platform {
+
+// `pixels` holds the new pixels of `box` (box.width per row); `shown` the whole picture as the
+// terminal holds it (`pictureWidth` per row), brought up to date here. When at most half of the
+// box changed and some index is used by none of the changed pixels, the unchanged ones are set
+// to that index and it is returned; otherwise `pixels` is left alone and -1 returned.
+int MarkUnchanged(std::uint8_t* pixels, const PixelBox& box, std::vector<std::uint8_t>& shown, int pictureWidth);
+
+}  // namespace platform

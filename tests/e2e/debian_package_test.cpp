@@ -1,0 +1,40 @@
+// The Debian package, made by CPack from the build: its dependencies are computed, and unpacked
+// into a throwaway root it runs the demo from any directory.
+#include <gtest/gtest.h>
+
+#include "e2e/installed_program.h"
+#include "support/test_platform.h"
+
+namespace {
+
+using testing_support::ReadText;
+using testing_support::RunShell;
+
+TEST(DebianPackage, UnpackedItRunsFromAnyDirectory) {
+  const std::filesystem::path root = testing_support::MakeTempDirectory();
+  const std::string quotedRoot = "'" + root.string() + "'";
+  ASSERT_EQ(RunShell(std::string("cd '") + DROMB_BUILD_DIRECTORY + "' && '" + DROMB_CPACK + "' -G DEB -B " +
+                         quotedRoot + "/out",
+                     root / "cpack.log"),
+            0)
+      << ReadText(root / "cpack.log");
+  const std::string deb = (root / "out" / ("dromb-demo_" + std::string(DROMB_PROJECT_VERSION) + "_amd64.deb")).string();
+  ASSERT_TRUE(std::filesystem::exists(deb)) << ReadText(root / "cpack.log");
+
+  ASSERT_EQ(RunShell("dpkg-deb --field '" + deb + "' Package Version Depends Section", root / "fields.txt"), 0);
+  const std::string fields = ReadText(root / "fields.txt");
+  EXPECT_NE(fields.find("Package: dromb-demo\n"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("libsdl2-2.0-0"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("libchafa0"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("libpng16-16"), std::string::npos) << fields;
+
+  ASSERT_EQ(RunShell("dpkg -x '" + deb + "' " + quotedRoot + "/root", root / "unpack.log"), 0)
+      << ReadText(root / "unpack.log");
+  const testing_support::BinaryRun run =
+      testing_support::PlayMenuThrough(root / "root/usr/bin/dromb-demo", root / "home");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(ReadText(root / "home/pictures/menu.png"), testing_support::BuildsOwnMenuSnapshot());
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace

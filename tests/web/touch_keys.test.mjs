@@ -1,0 +1,93 @@
+// The page on a phone, as a visitor with no keyboard uses it: the on-screen keys drive the whole
+// tour of the main menu, the picture at every key read equal to the native run's, and the picture
+// at a phone's width is scaled up by the sharp rule, never shrunk or blurred.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { canvasRgba, firstDifference, keyRead, programEnd } from './support/demo_page.mjs';
+import { readIndexedPng } from './support/indexed_png.mjs';
+import { runHeadless } from './support/native_demo.mjs';
+import { Phone, useSession } from './support/page_session.mjs';
+
+const Seed = 1;
+
+// Each step: the on-screen key tapped and the script token a native run types for it. Looping
+// effects (the text glow) have no key read of their own: `until` is a later tap that stops them.
+const Tour = [
+  { tap: 'KeyA', native: 'a' },          // The tiny intro, waiting at its end.
+  { tap: 'Space', native: '<Space>' },   // Back to the main menu.
+  { tap: 'KeyB', native: 'b' },          // The colour chart.
+  { tap: 'Enter', native: '<Enter>' },
+  { tap: 'KeyC', until: 'Escape' },      // The text glow, stopped by Esc; the main menu again.
+  { tap: 'KeyD', native: 'd' },          // The fades menu.
+  { tap: 'KeyC', native: 'c' },          // The wipe fade, which goes back by itself.
+  { tap: 'KeyE', native: 'e' },          // The circle fade, waiting at its end.
+  // A two-code key: the fade reads its 0, the fades menu its scan code 81, which is 'Q' to it:
+  // back to the main menu.
+  { tap: 'PageDown', native: '<PgDn>' },
+  { tap: 'KeyE', native: 'e' },          // Sprite movement, which goes back by itself.
+  { tap: 'KeyF', native: 'f' },          // Text movement, waiting at its end.
+  { tap: 'Space', native: '<Space>' },
+];
+
+describe('the page on a phone', () => {
+  const session = useSession();
+
+  test('the on-screen keys take a visitor through the main menu and out', async () => {
+    const nativeKeys = Tour.filter((step) => step.native).map((step) => step.native);
+    const native = runHeadless(Seed, nativeKeys, 'q');
+    assert.equal(native.code, 0, native.stderr);
+    const mainMenu = native.shots[0];
+
+    const { page, context, errors } = await session.open(`?seed=${Seed}&speed=max`, Phone);
+    const tap = (key) => page.tap(`#touch-keys [data-key="${key}"]`);
+    await keyRead(page);
+    assert.equal(await page.isVisible('#touch-keys'), true);
+    assert.equal(firstDifference(await canvasRgba(page), readIndexedPng(mainMenu).rgba), null, 'at the start');
+
+    let shot = 0;
+    for (const step of Tour) {
+      await tap(step.tap);
+      let expected;
+      if (step.until) {
+        await page.waitForFunction(() => window.dromb.state === 'running');
+        await page.waitForTimeout(200);
+        await tap(step.until);
+        expected = mainMenu;
+      } else {
+        expected = native.shots[++shot];
+      }
+      await keyRead(page);
+      const difference = firstDifference(await canvasRgba(page), readIndexedPng(expected).rgba);
+      assert.equal(difference, null, `at the key read after the tap on ${step.tap}`);
+    }
+    await tap('KeyQ');
+    assert.equal(await programEnd(page), 0);
+    assert.equal(await page.textContent('#ended-text'), 'The demo has ended.');
+
+    // The on-screen Break is the break request, as the Break key is.
+    await page.tap('#again');
+    await keyRead(page);
+    await tap('Break');
+    assert.equal(await programEnd(page), 255);
+    assert.equal(await page.textContent('#ended-text'), 'Stopped with Break.');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('at a phone\'s width the picture fills the width in whole-pixel blocks scaled smoothly', async () => {
+    const { page, context } = await session.open(`?seed=${Seed}`, Phone);
+    await keyRead(page);
+    const layout = await page.evaluate(() => window.dromb.layout);
+    const width = await page.evaluate(() => document.documentElement.clientWidth);
+    assert.equal(layout.mode, 'sharp');
+    assert.equal(layout.width, width, 'the picture is as wide as the screen');
+    // 390 CSS pixels are 1170 device pixels: the demo's 800 columns are scaled up, never down.
+    assert.ok(layout.width * Phone.deviceScaleFactor >= 800);
+    assert.equal(layout.scale, Math.floor(width * Phone.deviceScaleFactor / 800));
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'auto');
+    const menu = readIndexedPng(runHeadless(Seed, [], 'q').shots[0]).rgba;
+    assert.equal(firstDifference(await canvasRgba(page), menu), null, 'every stroke of the letters is in the canvas');
+    await context.close();
+  });
+});

@@ -1,0 +1,50 @@
+// Records the canvas as the visitor sees it, at the wall clock's pace the demo keeps, into a WebM
+// video (MediaRecorder), and downloads it when the recording stops.
+import { download } from './download.js';
+
+const Types = ['video/webm;codecs=vp8', 'video/webm;codecs=vp9', 'video/webm'];
+const FramesPerSecond = 60;
+
+export class CanvasRecorder {
+  // `onChange(recording)` hears every start and stop.
+  constructor(onChange) {
+    this.onChange = onChange;
+    this.recorder = null;
+    this.count = 0;
+  }
+
+  static supported() {
+    return typeof MediaRecorder === 'function' && typeof HTMLCanvasElement.prototype.captureStream === 'function' &&
+      Types.some((type) => MediaRecorder.isTypeSupported(type));
+  }
+
+  get recording() {
+    return this.recorder !== null;
+  }
+
+  start(canvas) {
+    if (this.recorder) return;
+    const stream = canvas.captureStream(FramesPerSecond);
+    const mimeType = Types.find((type) => MediaRecorder.isTypeSupported(type));
+    const recorder = new MediaRecorder(stream, { mimeType, videoBitsPerSecond: 8_000_000 });
+    const parts = [];
+    recorder.ondataavailable = (event) => {
+      if (event.data.size > 0) parts.push(event.data);
+    };
+    recorder.onstop = () => {
+      for (const track of stream.getTracks()) track.stop();
+      const name = `dromb-${String(++this.count).padStart(4, '0')}.webm`;
+      download(new Blob(parts, { type: 'video/webm' }), name);
+    };
+    recorder.start(1000);  // A part each second, so a long recording is not held as one piece.
+    this.recorder = recorder;
+    this.onChange(true);
+  }
+
+  stop() {
+    if (!this.recorder) return;
+    this.recorder.stop();
+    this.recorder = null;
+    this.onChange(false);
+  }
+}
