@@ -210,6 +210,20 @@ TEST_P(WindowDemo, AltEnterShowsTheWholePictureFullscreenAndBackEveryTime) {
   }
 }
 
+// BGI_FULLSCREEN=1: the whole picture over the whole screen from the start, with a window manager
+// and without one.
+TEST_P(WindowDemo, StartsFullscreenWithTheWholePicture) {
+  const IndexedImage menu = HeadlessSnapshot("<F1>");
+  for (const bool windowManager : {false, true}) {
+    SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+    START_OR_SKIP(1600, 1200, {{"BGI_FULLSCREEN", "1"}}, windowManager);
+    EXPECT_TRUE(SizeBecomes(1600, 1200));
+    EXPECT_TRUE(ShowsSnapshot(menu, 2));
+    demo_.reset();
+    server_.reset();
+  }
+}
+
 // The surface path must not even load GL: that is most of what makes it light and quick to open.
 TEST_P(WindowDemo, LoadsGlOnlyOnTheGpuPath) {
   START_OR_SKIP(1024, 768);

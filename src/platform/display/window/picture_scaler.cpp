@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>  // Required for: std::memcpy()
-#include <utility>
 
 #include "platform/display/frame_pixels.h"
 
@@ -122,37 +121,34 @@ void PictureScaler::Draw(const Surface& screen, const PackedColors& colors, cons
   const int from = part.left;
   const int to = part.left + part.width;
   const std::size_t rowBytes = static_cast<std::size_t>(part.width) * sizeof(std::uint32_t);
-  // Blended rows mix two scaled screen rows; the pair is kept, since the next blended row
-  // usually mixes the same two or the next two.
-  std::vector<std::uint32_t> upper(static_cast<std::size_t>(part.width));
-  std::vector<std::uint32_t> lower(upper.size());
-  int upperRow = -1, lowerRow = -1;
+  // Smooth scaling scales each screen row across once, into one of two lines used in turn: the
+  // place's rows go down the screen, so a row needs at most the line of the row above and one new.
+  std::vector<std::uint32_t> lines[2] = {std::vector<std::uint32_t>(placement_.smooth ? part.width : 0),
+                                         std::vector<std::uint32_t>(placement_.smooth ? part.width : 0)};
+  int lineRows[2] = {-1, -1};
+  const auto line = [&](int row) -> const std::uint32_t* {
+    for (int i = 0; i < 2; ++i) {
+      if (lineRows[i] == row) return lines[i].data();
+    }
+    const int slot = lineRows[0] == row - 1 ? 1 : 0;  // Keep the line above: a blend may need it.
+    ScaleRow(screen.Row(row), colors, from, to, lines[slot].data());
+    lineRows[slot] = row;
+    return lines[slot].data();
+  };
   for (int y = part.top; y < part.top + part.height; ++y) {
     const Tap tap = rows_[static_cast<std::size_t>(y)];
     std::uint32_t* out = topLeft + (y - part.top) * pitch;
     if (tap.weight == 0) {
       const Tap above = y > part.top ? rows_[static_cast<std::size_t>(y) - 1] : Tap{-1, 0};
       if (above.first == tap.first && above.weight == 0) std::memcpy(out, out - pitch, rowBytes);
+      else if (placement_.smooth) std::memcpy(out, line(tap.first), rowBytes);
       else ScaleRow(screen.Row(tap.first), colors, from, to, out);
       continue;
     }
-    if (upperRow != tap.first && lowerRow == tap.first) {
-      std::swap(upper, lower);
-      upperRow = lowerRow;
-      lowerRow = -1;
-    }
-    if (upperRow != tap.first) {
-      ScaleRow(screen.Row(tap.first), colors, from, to, upper.data());
-      upperRow = tap.first;
-    }
-    if (lowerRow != tap.first + 1) {
-      ScaleRow(screen.Row(tap.first + 1), colors, from, to, lower.data());
-      lowerRow = tap.first + 1;
-    }
+    const std::uint32_t* upper = line(tap.first);
+    const std::uint32_t* lower = line(tap.first + 1);
     const auto weight = static_cast<std::uint32_t>(tap.weight);
-    for (int x = 0; x < part.width; ++x) {
-      out[x] = Blend(upper[static_cast<std::size_t>(x)], lower[static_cast<std::size_t>(x)], weight);
-    }
+    for (int x = 0; x < part.width; ++x) out[x] = Blend(upper[x], lower[x], weight);
   }
 }
 

@@ -1,6 +1,10 @@
 // The window surface path: only the window pixels that show the changed box are scaled and sent.
 #include "platform/display/window/surface_presenter.h"
 
+#include <span>
+
+#include "platform/display/frame_pixels.h"
+
 namespace platform {
 namespace {
 
@@ -35,7 +39,13 @@ void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
   auto* pixels = static_cast<std::uint32_t*>(canvas->pixels);
   const PicturePlacement& placement = scaler_->Placement();
   const ScreenBox inPlace = {part.left - placement.x, part.top - placement.y, part.width, part.height};
-  scaler_->Draw(changes_.Shown(), colors_, inPlace, pixels + part.top * pitch + part.left, pitch);
+  std::uint32_t* first = pixels + part.top * pitch + part.left;
+  // The whole picture at 1x into rows of exactly its width is ExpandFrame's job, done faster.
+  if (inPlace == WholeScreen && placement.width == ScreenWidth && !placement.smooth && pitch == ScreenWidth) {
+    ExpandFrame(changes_.Shown(), palette_, std::span(first, static_cast<std::size_t>(ScreenWidth) * ScreenHeight));
+  } else {
+    scaler_->Draw(changes_.Shown(), colors_, inPlace, first, pitch);
+  }
   if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
   if (staging_) {
     SDL_Rect rect{part.left, part.top, part.width, part.height};
@@ -44,6 +54,7 @@ void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
 }
 
 void SurfacePresenter::Show(const Surface& screen, const Palette& palette) {
+  palette_ = palette;
   colors_ = PackColors(palette);
   const ScreenBox box = changes_.Take(screen);
   SDL_Surface* target = Target();

@@ -32,6 +32,7 @@ class SurfacePresenter final : public Presenter {
   SDL_Window* window_;
   ScaleChoice scale_;
   FrameChanges changes_;
+  Palette palette_{};
   PackedColors colors_{};
   std::optional<PictureScaler> scaler_;
   int width_ = 0, height_ = 0;

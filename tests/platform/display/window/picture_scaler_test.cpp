@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,33 +60,78 @@ TEST(PictureScaler, WholeFactorsRepeatEveryPixelInASquareBlock) {
   }
 }
 
-// Two colours side by side, the boundary at column 400: a row of the place must show the first
-// colour, then at most one column mixing the two where the boundary falls, then the second.
+// Two colours side by side, the boundary at column 400, or one above the other, the boundary at
+// row 300: a line of the place across the boundary must show the first colour, then at most one
+// pixel mixing the two where the boundary falls, then the second.
 TEST(PictureScaler, SharpScalingBlendsOnlyAtTheEdgesOfBlocks) {
-  Surface screen;
-  for (int y = 0; y < ScreenHeight; ++y) {
-    for (int x = 0; x < ScreenWidth; ++x) screen.Set(x, y, x < 400 ? 15 : 1);  // White, then blue.
-  }
   struct Case {
     int width, height;
   };
-  for (const Case c : {Case{1440, 1080}, Case{1000, 750}, Case{2000, 1500}, Case{400, 300}}) {
-    const PictureScaler scaler(PlacePicture(c.width, c.height, ScaleChoice::Sharp));
-    ASSERT_TRUE(scaler.Placement().smooth);
-    const std::vector<std::uint32_t> place = DrawWhole(scaler, screen);
-    for (const int y : {0, c.height / 2, c.height - 1}) {
-      const std::uint32_t* row = place.data() + static_cast<std::size_t>(y) * c.width;
-      int mixed = 0;
-      int lastWhite = -1, firstBlue = c.width;
-      for (int x = 0; x < c.width; ++x) {
-        if (row[x] == Colors()[15]) lastWhite = x;
-        else if (row[x] == Colors()[1]) firstBlue = std::min(firstBlue, x);
-        else ++mixed;
-      }
-      EXPECT_LE(mixed, 1) << c.width << "x" << c.height;
-      EXPECT_EQ(firstBlue - lastWhite - 1, mixed) << c.width << "x" << c.height;  // In one run, at the boundary.
-      EXPECT_NEAR(lastWhite + 1, c.width / 2, 1) << c.width << "x" << c.height;
+  for (const bool across : {true, false}) {
+    Surface screen;
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x) screen.Set(x, y, (across ? x < 400 : y < 300) ? 15 : 1);  // White, blue.
     }
+    for (const Case c : {Case{1440, 1080}, Case{1000, 750}, Case{2000, 1500}, Case{400, 300}}) {
+      const PictureScaler scaler(PlacePicture(c.width, c.height, ScaleChoice::Sharp));
+      ASSERT_TRUE(scaler.Placement().smooth);
+      const std::vector<std::uint32_t> place = DrawWhole(scaler, screen);
+      const int length = across ? c.width : c.height;  // Along the line that crosses the boundary.
+      const int span = across ? c.height : c.width;
+      for (const int line : {0, span / 2, span - 1}) {
+        const auto at = [&](int i) {
+          return place[across ? static_cast<std::size_t>(line) * c.width + i : static_cast<std::size_t>(i) * c.width + line];
+        };
+        int mixed = 0;
+        int lastWhite = -1, firstBlue = length;
+        for (int i = 0; i < length; ++i) {
+          if (at(i) == Colors()[15]) lastWhite = i;
+          else if (at(i) == Colors()[1]) firstBlue = std::min(firstBlue, i);
+          else ++mixed;
+        }
+        const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + (across ? " across" : " down");
+        EXPECT_LE(mixed, 1) << where;
+        EXPECT_EQ(firstBlue - lastWhite - 1, mixed) << where;  // In one run, at the boundary.
+        EXPECT_NEAR(lastWhite + 1, length / 2, 1) << where;
+      }
+    }
+  }
+}
+
+// The definition, pixel by pixel: the screen upscaled by the whole factor, then sampled with
+// bilinear weights at each place pixel's centre. The scaler's separable, cached rows must give
+// the same colours (within the rounding of doing it in two steps) on a random screen.
+TEST(PictureScaler, SharpScalingIsTheWholeFactorUpscaleSampledBilinearly) {
+  std::mt19937 random(11);
+  Surface screen;
+  FillRandomly(screen, random);
+  for (const auto& [width, height] : {std::pair{1440, 1080}, std::pair{1000, 750}, std::pair{600, 450}}) {
+    const PictureScaler scaler(PlacePicture(width, height, ScaleChoice::Sharp));
+    const PicturePlacement& placement = scaler.Placement();
+    ASSERT_TRUE(placement.smooth);
+    const std::vector<std::uint32_t> place = DrawWhole(scaler, screen);
+    const int k = placement.upscale;
+    const auto upscaled = [&](double u, double v) {  // Channel values of the upscaled picture at (u, v).
+      const int x = std::clamp(static_cast<int>(u), 0, ScreenWidth * k - 1);
+      const int y = std::clamp(static_cast<int>(v), 0, ScreenHeight * k - 1);
+      return Colors()[screen.At(x / k, y / k)];
+    };
+    int worst = 0;
+    for (int j = 0; j < placement.height; j += 7) {
+      for (int i = 0; i < placement.width; i += 3) {
+        const double u = std::clamp((i + 0.5) * ScreenWidth * k / placement.width - 0.5, 0.0, ScreenWidth * k - 1.0);
+        const double v = std::clamp((j + 0.5) * ScreenHeight * k / placement.height - 0.5, 0.0, ScreenHeight * k - 1.0);
+        const double fu = u - std::floor(u), fv = v - std::floor(v);
+        const std::uint32_t got = place[static_cast<std::size_t>(j) * placement.width + i];
+        for (const int shift : {0, 8, 16}) {
+          const auto channel = [&](double x, double y) { return (upscaled(x, y) >> shift) & 0xFF; };
+          const double want = (1 - fv) * ((1 - fu) * channel(u, v) + fu * channel(u + 1, v)) +
+                              fv * ((1 - fu) * channel(u, v + 1) + fu * channel(u + 1, v + 1));
+          worst = std::max(worst, static_cast<int>(std::abs(static_cast<double>((got >> shift) & 0xFF) - want) + 0.5));
+        }
+      }
+    }
+    EXPECT_LE(worst, 2) << width << "x" << height;
   }
 }
 
