@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   bench::RegisterLineBenchmarks();
   bench::RegisterCircleBenchmarks();
   bench::RegisterFrameBenchmarks();
+  bench::RegisterPictureScalerBenchmarks();
   bench::RegisterEffectBenchmarks();
   bench::RegisterTourBenchmarks();
   benchmark::Initialize(&argc, argv);

@@ -93,8 +93,7 @@ class Pacer {
   bool dirty_ = true;
   WallClock::time_point wallBase_;  // The wall time at which virtual time was virtualBase_.
   VirtualNanos virtualBase_ = 0;
-  WallClock::time_point lastPresent_;
-  WallClock::time_point nextPoll_;
+  WallClock::time_point nextFrame_;  // When the next frame is shown and input taken.
 };
 
 }  // namespace platform

@@ -46,6 +46,10 @@ constexpr ChoiceTable<ScaleChoice, 3> ScaleChoices = {
     "BGI_SCALE", "sharp, integer, nearest or a whole factor from 1 to 8",
     {{{"sharp", ScaleChoice::Sharp}, {"integer", ScaleChoice::Integer}, {"nearest", ScaleChoice::Nearest}}}};
 
+constexpr ChoiceTable<RendererChoice, 3> RendererChoices = {
+    "BGI_RENDERER", "auto, gpu or surface",
+    {{{"auto", RendererChoice::Auto}, {"gpu", RendererChoice::Gpu}, {"surface", RendererChoice::Surface}}}};
+
 constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
     "BGI_TERMINAL_MODE", "auto, kitty, sixel, iterm, symbols, halfblocks, 256 or 16",
     {{{"auto", TerminalMode::Auto}, {"kitty", TerminalMode::Kitty}, {"sixel", TerminalMode::Sixel},
@@ -70,6 +74,7 @@ void ParseScale(Settings& settings, std::string_view value) {
   }
   settings.windowFactor = factor;
 }
+void ParseRenderer(Settings& settings, std::string_view value) { settings.renderer = RendererChoices.Parse(value); }
 void ParseTerminalMode(Settings& settings, std::string_view value) {
   settings.terminalMode = TerminalModes.Parse(value);
 }
@@ -169,7 +174,7 @@ struct SettingParser {
   void (*parse)(Settings&, std::string_view);
 };
 
-constexpr std::array<SettingParser, 11> Parsers = {{
+constexpr std::array<SettingParser, 12> Parsers = {{
     {"BGI_VIDEO", ParseVideo},
     {"BGI_SEED", ParseSeed},
     {"BGI_SCRIPT", ParseScript},
@@ -177,6 +182,7 @@ constexpr std::array<SettingParser, 11> Parsers = {{
     {"BGI_SPEED", ParseSpeed},
     {"BGI_SCALE", ParseScale},
     {"BGI_FULLSCREEN", ParseFullscreen},
+    {"BGI_RENDERER", ParseRenderer},
     {"BGI_TERMINAL_MODE", ParseTerminalMode},
     {"BGI_SCREENSHOT_DIR", ParseScreenshotDirectory},
     {"BGI_RECORD", ParseRecord},

@@ -16,6 +16,9 @@ enum class VideoChoice { Auto, Headless, Window, Terminal };
 // How the window scales the 800x600 picture to its size.
 enum class ScaleChoice { Sharp, Integer, Nearest };
 
+// How the window presents: chosen by the machine, or a GPU renderer, or the window surface.
+enum class RendererChoice { Auto, Gpu, Surface };
+
 // What the terminal front end draws with; Auto asks the terminal.
 enum class TerminalMode { Auto, Kitty, Sixel, Iterm, Symbols, HalfBlocks, Colors256, Colors16 };
 
@@ -30,6 +33,7 @@ struct Settings {
   ScaleChoice scale = ScaleChoice::Sharp;
   int windowFactor = 0;  // BGI_SCALE=N: the window opens at N times 800x600; 0 picks what fits.
   bool fullscreen = false;
+  RendererChoice renderer = RendererChoice::Auto;
   TerminalMode terminalMode = TerminalMode::Auto;
   std::string screenshotDirectory = ".";  // Where Ctrl+F5 writes its PNGs.
   std::string recordPath;                 // Empty: no GIF recording.

@@ -94,6 +94,24 @@ TEST_F(PacerTest, FramesAreShownAtTheDisplayRateOnlyWhenTheScreenChanged) {
   EXPECT_EQ(display_.presents.size(), shown);
 }
 
+// A busy effect ahead of the wall clock: one check per virtual millisecond, a change at each. It
+// must sleep about once per frame, not once per check, and show a frame at every refresh of a
+// fixed 60 Hz grid, not drift behind it by the time each frame took.
+TEST_F(PacerTest, AheadOfTheWallItSleepsOncePerFrameAndPresentsOnTheRefreshGrid) {
+  pacer_.Start();
+  for (int ms = 1; ms <= 1000; ++ms) {
+    pacer_.MarkDirty();
+    clock_.Advance(NanosPerMilli);
+    pacer_.Keep(input_);
+    if (ms % 7 == 0) fakeNow += milliseconds(1);  // Drawing takes some wall time too.
+  }
+  EXPECT_LE(display_.waits, 62);
+  ASSERT_GE(display_.presents.size(), 59u);
+  for (std::size_t i = 1; i < display_.presents.size(); ++i) {
+    EXPECT_EQ(display_.presents[i], start_ + FramePeriod * static_cast<int>(i)) << "frame " << i;
+  }
+}
+
 TEST_F(PacerTest, FarBehindTheWallItStopsCatchingUp) {
   pacer_.Start();
   fakeNow += milliseconds(2000);  // The machine stalled for two seconds.
@@ -180,9 +198,9 @@ TEST_F(PacerTest, ANewSpeedIsNotAppliedToTheTimeAlreadyRun) {
   pacer_.Start();
   clock_.Advance(100 * NanosPerMilli);  // 100 ms ahead of the wall when the speed changes.
   pacer_.SpeedUp();
-  clock_.Advance(10 * NanosPerMilli);
+  clock_.Advance(30 * NanosPerMilli);  // More than a frame: within one the program may run ahead.
   pacer_.Keep(input_);
-  EXPECT_EQ(fakeNow, start_ + milliseconds(10));
+  EXPECT_EQ(fakeNow, start_ + milliseconds(30));
 }
 
 TEST_F(PacerTest, IdleWaitMovesVirtualTimeWithTheWall) {

@@ -17,6 +17,7 @@ TEST(Settings, DefaultsWhenNothingIsSet) {
   EXPECT_EQ(settings.script, "");
   EXPECT_EQ(settings.tracePath, "");
   EXPECT_EQ(settings.speed, 1.0);
+  EXPECT_EQ(settings.renderer, RendererChoice::Auto);
 }
 
 TEST(Settings, AcceptedValues) {
@@ -36,6 +37,7 @@ TEST(Settings, FrontEndChoices) {
   const Settings settings = ParseSettings({{"BGI_VIDEO", "terminal"},
                                            {"BGI_SCALE", "integer"},
                                            {"BGI_FULLSCREEN", "1"},
+                                           {"BGI_RENDERER", "surface"},
                                            {"BGI_TERMINAL_MODE", "256"},
                                            {"BGI_SCREENSHOT_DIR", "/tmp/shots"},
                                            {"BGI_RECORD", "run.gif"}});
@@ -43,10 +45,12 @@ TEST(Settings, FrontEndChoices) {
   EXPECT_EQ(settings.scale, ScaleChoice::Integer);
   EXPECT_EQ(settings.windowFactor, 0);
   EXPECT_TRUE(settings.fullscreen);
+  EXPECT_EQ(settings.renderer, RendererChoice::Surface);
   EXPECT_EQ(settings.terminalMode, TerminalMode::Colors256);
   EXPECT_EQ(settings.screenshotDirectory, "/tmp/shots");
   EXPECT_EQ(settings.recordPath, "run.gif");
   EXPECT_EQ(ParseSettings({{"BGI_VIDEO", "window"}}).video, VideoChoice::Window);
+  EXPECT_EQ(ParseSettings({{"BGI_RENDERER", "gpu"}}).renderer, RendererChoice::Gpu);
 }
 
 // A whole factor is the window's first size; the scaling stays sharp for later resizes.
@@ -105,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSetting{"BGI_SCALE", "2.5", "BGI_SCALE: expected sharp"},
                       BadSetting{"BGI_SCALE", "99999999999", "BGI_SCALE: expected sharp"},
                       BadSetting{"BGI_FULLSCREEN", "yes", "BGI_FULLSCREEN: expected 0 or 1"},
+                      BadSetting{"BGI_RENDERER", "opengl", "BGI_RENDERER: expected auto, gpu or surface, got 'opengl'"},
                       BadSetting{"BGI_TERMINAL_MODE", "ascii", "BGI_TERMINAL_MODE: expected auto, kitty"},
                       BadSetting{"BGI_RECORD", "run.mp4", "BGI_RECORD: expected a file name ending in .gif"},
                       BadSetting{"BGI_SEED", "-1", "BGI_SEED: expected a whole number"},
