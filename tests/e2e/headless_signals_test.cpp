@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "support/demo_directory.h"
@@ -24,7 +26,22 @@ TEST_P(HeadlessSignals, EndTheRunWith255AndFinishItsFiles) {
                                                  {"BGI_SCRIPT", "d d +86400000 q q q"},
                                                  {"BGI_TRACE", "calls.txt"},
                                                  {"BGI_RECORD", "run.gif"}});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Signalled once the run is well under way, its trace (under a hidden name until the end)
+  // some kilobytes long: on a busy machine a fixed 300 ms may not even reach the wipe.
+  const auto traced = [&] {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_, ignored)) {
+      if (entry.path().filename().string().find("calls.txt") != std::string::npos &&
+          entry.file_size(ignored) >= 4096 && !ignored) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!traced() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   demo.Signal(GetParam());
   const testing_support::BinaryRun run = demo.Wait(20);
   EXPECT_EQ(run.exitCode, 255) << run.err;
