@@ -59,6 +59,9 @@ Environment:
   BGI_SCALE=SCALE       window scaling: sharp (default), integer, nearest, or a
                         whole factor (2) for the window's first size
   BGI_FULLSCREEN=0|1    1 starts the window fullscreen
+  BGI_RENDERER=R        how the window presents: auto (default: the GPU, or the
+                        window surface where GL would draw on the CPU), gpu or
+                        surface
   BGI_TERMINAL_MODE=M   auto (default), kitty, sixel, iterm, symbols,
                         halfblocks, 256 or 16
   BGI_SCREENSHOT_DIR=D  where Ctrl+F5 writes its pictures (default: .)

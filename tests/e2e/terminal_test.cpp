@@ -281,6 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{.what = "SIGINT", .signal = SIGINT, .exitCode = 255},
                       WayOut{.what = "SIGTERM", .signal = SIGTERM, .exitCode = 255},
                       WayOut{.what = "SIGHUP", .signal = SIGHUP, .exitCode = 255},
+                      WayOut{.what = "SIGQUIT", .signal = SIGQUIT, .exitCode = 255},
+                      WayOut{.what = "SIGPIPE", .signal = SIGPIPE, .exitCode = 255},
+                      WayOut{.what = "SIGUSR1", .signal = SIGUSR1, .exitCode = 255},
+                      WayOut{.what = "SIGUSR2", .signal = SIGUSR2, .exitCode = 255},
+                      WayOut{.what = "SIGALRM", .signal = SIGALRM, .exitCode = 255},
                       // The shell reports death by signal N as 128 + N.
                       WayOut{.what = "a crash", .signal = SIGABRT, .exitCode = 128 + SIGABRT},
                       WayOut{.what = "a snapshot that cannot be written",

@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/raster/palette.h"
@@ -29,21 +31,34 @@ testing_support::Environment WindowEnvironment(testing_support::Environment envi
   return environment;
 }
 
-class WindowDemo : public testing_support::DemoDirectoryTest {
+// Every test of a window runs on both presenting paths, whichever this machine would choose.
+class WindowDemo : public testing_support::DemoDirectoryTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  // Starts a server of the given size and the demo on it, as a user would: no settings at all.
-  bool Start(int width, int height, testing_support::Environment settings = {}) {
+  // Starts a server of the given size and the demo on it, as a user would: no settings beyond the
+  // path and the given ones; with a window manager when asked.
+  bool Start(int width, int height, testing_support::Environment settings = {}, bool windowManager = false) {
     std::string why;
     server_ = XServer::Start(width, height, why);
-    if (!server_) {
+    if (!server_ || (windowManager && !server_->StartWindowManager(why))) {
       skipReason_ = why;
       return false;
     }
     settings["DISPLAY"] = server_->Name();
+    settings["BGI_RENDERER"] = GetParam();
     demo_ = std::make_unique<DemoProcess>(directory_, WindowEnvironment(settings));
     // The title names the speed once the window is wholly open, its signal handlers in place.
     window_ = server_->FindWindow("^dromb-demo - speed", 20).value_or(0);
     return window_ != 0;
+  }
+
+  // Waits up to two seconds for the window to take the given size.
+  bool SizeBecomes(int width, int height) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const WindowArea area = server_->Area(window_);
+      if (area.width == width && area.height == height) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
   }
 
   IndexedImage HeadlessSnapshot(const std::string& keys) {
@@ -90,7 +105,16 @@ class WindowDemo : public testing_support::DemoDirectoryTest {
     }                                                           \
   } while (0)
 
-TEST_F(WindowDemo, ShowsTheChartPixelForPixelAndQuitsWithCode0) {
+// Waits up to two seconds for the window's title to become `title`.
+bool TitleBecomes(XServer& server, unsigned long window, const std::string& title) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (server.Title(window) == title) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST_P(WindowDemo, ShowsTheChartPixelForPixelAndQuitsWithCode0) {
   const IndexedImage chart = HeadlessSnapshot("b");
   START_OR_SKIP(1024, 768);
   for (int attempt = 0; attempt < 50 && server_->Title(window_) != "dromb-demo - speed normal"; ++attempt) {
@@ -105,14 +129,14 @@ TEST_F(WindowDemo, ShowsTheChartPixelForPixelAndQuitsWithCode0) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(WindowDemo, OpensAtTwiceTheSizeWithSquareBlocksOnALargeDesktop) {
+TEST_P(WindowDemo, OpensAtTwiceTheSizeWithSquareBlocksOnALargeDesktop) {
   const IndexedImage menu = HeadlessSnapshot("<F1>");  // F1 chooses nothing: the menu again.
   START_OR_SKIP(1920, 1440);
   EXPECT_TRUE(ShowsSnapshot(menu, 2));
 }
 
 // On this desktop the window would open at 2x by itself; BGI_SCALE asks for another size.
-TEST_F(WindowDemo, OpensAtTheWholeFactorBgiScaleAsksFor) {
+TEST_P(WindowDemo, OpensAtTheWholeFactorBgiScaleAsksFor) {
   const IndexedImage menu = HeadlessSnapshot("<F1>");
   for (const auto& [value, factor] : {std::pair<const char*, int>{"1", 1}, {"3", 3}}) {
     START_OR_SKIP(2600, 2000, {{"BGI_SCALE", value}});
@@ -124,16 +148,7 @@ TEST_F(WindowDemo, OpensAtTheWholeFactorBgiScaleAsksFor) {
   }
 }
 
-// Waits up to two seconds for the window's title to become `title`.
-bool TitleBecomes(XServer& server, unsigned long window, const std::string& title) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (server.Title(window) == title) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-TEST_F(WindowDemo, PlatformKeysTakeAScreenshotAndChangeTheSpeed) {
+TEST_P(WindowDemo, PlatformKeysTakeAScreenshotAndChangeTheSpeed) {
   const IndexedImage menu = HeadlessSnapshot("<F1>");
   START_OR_SKIP(1024, 768);
   ASSERT_TRUE(server_->Type(window_, "ctrl+F5"));
@@ -150,33 +165,80 @@ TEST_F(WindowDemo, PlatformKeysTakeAScreenshotAndChangeTheSpeed) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
-TEST_F(WindowDemo, CtrlBreakEndsWithCode255) {
+TEST_P(WindowDemo, CtrlBreakEndsWithCode255) {
   START_OR_SKIP(1024, 768);
   ASSERT_TRUE(server_->Type(window_, "ctrl+Pause"));
   const BinaryRun run = demo_->Wait(20);
-  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.exitCode, 255) << run.err;
   EXPECT_EQ(run.out, "^C\n");
 }
 
-TEST_F(WindowDemo, ClosingTheWindowInsideAnEffectEndsWithCode255) {
+TEST_P(WindowDemo, ClosingTheWindowInsideAnEffectEndsWithCode255) {
   START_OR_SKIP(1024, 768);
   ASSERT_TRUE(server_->Type(window_, "e"));  // The sprites read no key.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   server_->RequestClose(window_);
   const BinaryRun run = demo_->Wait(20);
-  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.exitCode, 255) << run.err;
 }
 
-TEST_F(WindowDemo, SigtermInsideAnEffectEndsWithCode255) {
+TEST_P(WindowDemo, SigtermInsideAnEffectEndsWithCode255) {
   START_OR_SKIP(1024, 768);
   ASSERT_TRUE(server_->Type(window_, "e"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   demo_->Signal(SIGTERM);
   const BinaryRun run = demo_->Wait(20);
-  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.exitCode, 255) << run.err;
 }
 
-TEST_F(WindowDemo, WindowChosenWithoutADisplayFailsAsGraphicsDoes) {
+// Fullscreen and back, three times, each time the whole picture at a whole factor: with a window
+// manager it does the resizing; without one the window must do it itself.
+TEST_P(WindowDemo, AltEnterShowsTheWholePictureFullscreenAndBackEveryTime) {
+  const IndexedImage menu = HeadlessSnapshot("<F1>");
+  for (const bool windowManager : {false, true}) {
+    SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+    START_OR_SKIP(1600, 1200, {}, windowManager);
+    ASSERT_TRUE(ShowsSnapshot(menu, 1));
+    for (int toggle = 0; toggle < 3; ++toggle) {
+      ASSERT_TRUE(server_->Type(window_, "alt+Return"));
+      const int factor = toggle % 2 == 0 ? 2 : 1;
+      EXPECT_TRUE(SizeBecomes(800 * factor, 600 * factor)) << "after toggle " << toggle + 1;
+      EXPECT_TRUE(ShowsSnapshot(menu, factor)) << "after toggle " << toggle + 1;
+    }
+    demo_.reset();
+    server_.reset();
+  }
+}
+
+// BGI_FULLSCREEN=1: the whole picture over the whole screen from the start, with a window manager
+// and without one.
+TEST_P(WindowDemo, StartsFullscreenWithTheWholePicture) {
+  const IndexedImage menu = HeadlessSnapshot("<F1>");
+  for (const bool windowManager : {false, true}) {
+    SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+    START_OR_SKIP(1600, 1200, {{"BGI_FULLSCREEN", "1"}}, windowManager);
+    EXPECT_TRUE(SizeBecomes(1600, 1200));
+    EXPECT_TRUE(ShowsSnapshot(menu, 2));
+    demo_.reset();
+    server_.reset();
+  }
+}
+
+// The surface path must not even load GL: that is most of what makes it light and quick to open.
+TEST_P(WindowDemo, LoadsGlOnlyOnTheGpuPath) {
+  START_OR_SKIP(1024, 768);
+  ASSERT_TRUE(TitleBecomes(*server_, window_, "dromb-demo - speed normal"));  // Open has finished.
+  std::ifstream maps("/proc/" + std::to_string(demo_->Pid()) + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  const bool gl = mapped.find("libGL") != std::string::npos || mapped.find("libEGL") != std::string::npos;
+  EXPECT_EQ(gl, std::string(GetParam()) == "gpu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WindowDemo, ::testing::Values("gpu", "surface"));
+
+using WindowSettings = testing_support::DemoDirectoryTest;
+
+TEST_F(WindowSettings, WindowChosenWithoutADisplayFailsAsGraphicsDoes) {
   for (const testing_support::Environment& environment :
        {WindowEnvironment({{"BGI_VIDEO", "window"}, {"DISPLAY", ":9999"}}),
         WindowEnvironment({{"BGI_VIDEO", "window"}})}) {

@@ -71,6 +71,10 @@ std::unique_ptr<XServer> XServer::Start(int width, int height, std::string& why)
 }
 
 XServer::~XServer() {
+  if (windowManager_ > 0) {
+    kill(windowManager_, SIGTERM);
+    waitpid(windowManager_, nullptr, 0);
+  }
   if (display_) XCloseDisplay(display_);
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
@@ -148,6 +152,54 @@ void XServer::RequestClose(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
+}
+
+bool XServer::StartWindowManager(std::string& why) {
+  if (!OnPath("openbox")) {
+    why = "openbox is not installed";
+    return false;
+  }
+  windowManager_ = fork();
+  if (windowManager_ == 0) {
+    setenv("DISPLAY", name_.c_str(), 1);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // A window manager announces itself on the root window once it has taken over.
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                       &after, &value);
+    if (value) XFree(value);
+    if (type == XA_WINDOW && count == 1) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // It announces itself before it handles requests to map windows, and requests made while it
+  // starts can be lost: a probe window is mapped again and again until it shows in its frame.
+  const Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+  bool managing = false;
+  for (int attempt = 0; attempt < 100 && !managing; ++attempt) {
+    if (attempt % 5 == 0) XMapWindow(display_, probe);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, probe, &attributes);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int childCount = 0;
+    XQueryTree(display_, probe, &root, &parent, &children, &childCount);
+    if (children) XFree(children);
+    managing = attributes.map_state == IsViewable && parent != root;  // Mapped inside its frame.
+    if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  if (!managing) why = "openbox did not start";
+  return managing;
 }
 
 }  // namespace testing_support

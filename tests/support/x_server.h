@@ -36,12 +36,15 @@ class XServer {
   // Focuses the window and types keys as xdotool names them ("b", "ctrl+Pause").
   bool Type(unsigned long window, const std::string& keys);
   void RequestClose(unsigned long window);  // As a window manager's close button does.
+  // Starts openbox on the server and waits until it manages windows; false, with why, if it cannot.
+  bool StartWindowManager(std::string& why);
 
  private:
   XServer() = default;
   std::string Run(const std::string& xdotoolArguments);  // xdotool's output.
 
   pid_t pid_ = -1;
+  pid_t windowManager_ = -1;
   std::string name_;
   ::Display* display_ = nullptr;
 };

@@ -13,7 +13,6 @@ namespace {
 
 constexpr VirtualNanos CheckInterval = NanosPerMilli;  // Virtual time between pacing checks.
 constexpr int CallsBetweenChecks = 4096;  // Also check after this many calls (free drawing).
-constexpr auto PollPeriod = std::chrono::milliseconds(2);
 constexpr auto MaxLag = std::chrono::milliseconds(250);  // Further behind: stop catching up.
 constexpr auto IdleWake = std::chrono::milliseconds(500);
 
@@ -28,41 +27,55 @@ void Pacer::Start() {
   Resync();
   ShowSpeed();
   PresentFrame();
+  nextFrame_ = wallBase_ + FramePeriod;
 }
 
 VirtualNanos Pacer::NextCheck(VirtualNanos now) const {
   return HoldsToWallClock() ? now + CheckInterval : Forever;
 }
 
-int Pacer::CallsPerCheck() const { return HoldsToWallClock() ? CallsBetweenChecks : INT32_MAX; }
+// Without a wall clock to hold to, the checks still come every so many calls, to take the
+// display's input (a signal, headless) however long the program draws between its key checks.
+int Pacer::CallsPerCheck() const { return CallsBetweenChecks; }
 
+// Frames go out on a fixed grid of wall time, one per display refresh. Between two of them the
+// program may run ahead of the wall clock, since nothing it draws shows before the next frame
+// anyway: a busy effect sleeps once a frame, until the frame is due, instead of at every check,
+// and every refresh that has a change shows it. Input is taken at every frame.
 void Pacer::Keep(InputDelivery& input) {
-  if (!HoldsToWallClock()) return;
+  if (!HoldsToWallClock()) {
+    display_.Poll(input);
+    return;
+  }
   for (;;) {
-    const WallClock::time_point now = wallNow_();
-    if (now >= nextPoll_) {
-      display_.Poll(input);
-      nextPoll_ = now + PollPeriod;
-    }
     if (input.QuitRequested()) return;
     if (paused_) {
       WaitWhilePaused(input);
       continue;
     }
-    if (dirty_ && now >= lastPresent_ + FramePeriod) PresentFrame();
+    const WallClock::time_point now = wallNow_();
+    if (now >= nextFrame_) {
+      display_.Poll(input);
+      if (input.QuitRequested() || paused_) continue;
+      if (dirty_) PresentFrame();
+      nextFrame_ += FramePeriod;
+      if (nextFrame_ <= now) nextFrame_ = now + FramePeriod;  // Fell behind: no backlog of frames.
+    }
+    // A break waits for the program's next key read: run to it unpaced, at any speed.
+    if (input.Keys().BreakRequested()) return;
     const WallClock::time_point due = WallTimeOf(clock_.Now());
     if (due <= now) {
       if (now - due > MaxLag) Resync();
       return;
     }
-    WallClock::time_point wake = due;
-    if (dirty_) wake = std::min(wake, lastPresent_ + FramePeriod);
-    display_.WaitUntil(input, wake);
+    if (due < nextFrame_) return;  // Ahead, but only within the frame being drawn.
+    display_.WaitUntil(input, dirty_ ? nextFrame_ : due);
   }
 }
 
 void Pacer::IdleUntilInput(VirtualNanos due, InputDelivery& input) {
   if (dirty_) PresentFrame();
+  if (input.Keys().BreakRequested()) return;
   const WallClock::time_point wake = due == Forever ? wallNow_() + IdleWake : WallTimeOf(due);
   display_.WaitForKey(input, wake);
   if (input.QuitRequested()) return;
@@ -87,29 +100,33 @@ void Pacer::ShowSpeed(std::string_view addition) {
 // A new speed takes effect from now on: the time already run is not re-timed.
 void Pacer::SetSpeed(double factor) {
   costs_.SetSpeed(factor);
+  if (factor != 0.0) charged_ = &costs_;
   Resync();
   if (!paused_) ShowSpeed();
 }
 
 void Pacer::PresentFrame() {
   display_.Present(screen_, DefaultPalette());
-  lastPresent_ = wallNow_();
   dirty_ = false;
 }
 
 // The whole program stands still: nothing is drawn or read and virtual time does not move;
-// the wall clock is picked up afresh when it goes on.
+// the wall clock is picked up afresh when it goes on. A break resumes it, so that the program
+// reaches the key read that ends it.
 void Pacer::WaitWhilePaused(InputDelivery& input) {
   if (dirty_) PresentFrame();
-  while (paused_ && !input.QuitRequested()) display_.WaitUntil(input, wallNow_() + IdleWake);
+  while (paused_ && !input.QuitRequested() && !input.Keys().BreakRequested()) {
+    display_.WaitUntil(input, wallNow_() + IdleWake);
+  }
   if (input.QuitRequested()) return;
+  if (paused_) TogglePause();
   Resync();
 }
 
 void Pacer::Resync() {
   wallBase_ = wallNow_();
   virtualBase_ = clock_.Now();
-  nextPoll_ = wallBase_;
+  nextFrame_ = wallBase_;
 }
 
 WallClock::time_point Pacer::WallTimeOf(VirtualNanos when) const {

@@ -1,6 +1,7 @@
 // The platform's settings, read from BGI_* environment variables before the program starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,8 +16,13 @@ enum class VideoChoice { Auto, Headless, Window, Terminal };
 // How the window scales the 800x600 picture to its size.
 enum class ScaleChoice { Sharp, Integer, Nearest };
 
+// How the window presents: chosen by the machine, or a GPU renderer, or the window surface.
+enum class RendererChoice { Auto, Gpu, Surface };
+
 // What the terminal front end draws with; Auto asks the terminal.
 enum class TerminalMode { Auto, Kitty, Sixel, Iterm, Symbols, HalfBlocks, Colors256, Colors16 };
+
+inline constexpr std::size_t MaxScriptBytes = 1 << 20;  // A script, given or read from a file.
 
 struct Settings {
   VideoChoice video = VideoChoice::Auto;
@@ -27,6 +33,7 @@ struct Settings {
   ScaleChoice scale = ScaleChoice::Sharp;
   int windowFactor = 0;  // BGI_SCALE=N: the window opens at N times 800x600; 0 picks what fits.
   bool fullscreen = false;
+  RendererChoice renderer = RendererChoice::Auto;
   TerminalMode terminalMode = TerminalMode::Auto;
   std::string screenshotDirectory = ".";  // Where Ctrl+F5 writes its PNGs.
   std::string recordPath;                 // Empty: no GIF recording.

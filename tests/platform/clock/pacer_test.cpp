@@ -94,6 +94,24 @@ TEST_F(PacerTest, FramesAreShownAtTheDisplayRateOnlyWhenTheScreenChanged) {
   EXPECT_EQ(display_.presents.size(), shown);
 }
 
+// A busy effect ahead of the wall clock: one check per virtual millisecond, a change at each. It
+// must sleep about once per frame, not once per check, and show a frame at every refresh of a
+// fixed 60 Hz grid, not drift behind it by the time each frame took.
+TEST_F(PacerTest, AheadOfTheWallItSleepsOncePerFrameAndPresentsOnTheRefreshGrid) {
+  pacer_.Start();
+  for (int ms = 1; ms <= 1000; ++ms) {
+    pacer_.MarkDirty();
+    clock_.Advance(NanosPerMilli);
+    pacer_.Keep(input_);
+    if (ms % 7 == 0) fakeNow += milliseconds(1);  // Drawing takes some wall time too.
+  }
+  EXPECT_LE(display_.waits, 62);
+  ASSERT_GE(display_.presents.size(), 59u);
+  for (std::size_t i = 1; i < display_.presents.size(); ++i) {
+    EXPECT_EQ(display_.presents[i], start_ + FramePeriod * static_cast<int>(i)) << "frame " << i;
+  }
+}
+
 TEST_F(PacerTest, FarBehindTheWallItStopsCatchingUp) {
   pacer_.Start();
   fakeNow += milliseconds(2000);  // The machine stalled for two seconds.
@@ -138,6 +156,33 @@ TEST_F(PacerTest, QuitEndsAPauseAtOnce) {
   EXPECT_EQ(display_.waits, 3);
 }
 
+// A break is acted on at the program's next key read: a pause ends, and nothing holds the program
+// back from that read, however slow the speed.
+TEST_F(PacerTest, ABreakEndsAPauseAndIsNeverHeldBack) {
+  pacer_.Start();
+  pacer_.TogglePause();
+  display_.onWait = [](InputSink& sink, int wait) {
+    if (wait == 2) sink.DeliverBreak();
+    if (wait == 50) sink.DeliverQuit();  // Should the break be ignored: end the test, not hang it.
+  };
+  pacer_.Keep(input_);
+  EXPECT_FALSE(input_.QuitRequested());
+  EXPECT_FALSE(pacer_.Paused());
+  EXPECT_EQ(display_.waits, 2);
+  EXPECT_EQ(display_.statuses.back(), "speed normal");
+
+  for (int step = 0; step < 1000; ++step) input_.DeliverCommand(PlatformCommand::SlowDown);
+  const WallClock::time_point before = fakeNow;
+  const int waitsBefore = display_.waits;
+  for (int call = 0; call < 100; ++call) {
+    clock_.Advance(pacer_.Cost(Operation::Line, 800));
+    pacer_.Keep(input_);
+  }
+  pacer_.IdleUntilInput(clock_.Now() + 1000 * NanosPerMilli, input_);
+  EXPECT_EQ(display_.waits, waitsBefore);
+  EXPECT_EQ(fakeNow, before);
+}
+
 TEST_F(PacerTest, SpeedStepsDivideTheCostsAndAreShown) {
   const VirtualNanos normal = pacer_.Cost(Operation::Line, 100);
   input_.DeliverCommand(PlatformCommand::SpeedUp);
@@ -153,9 +198,9 @@ TEST_F(PacerTest, ANewSpeedIsNotAppliedToTheTimeAlreadyRun) {
   pacer_.Start();
   clock_.Advance(100 * NanosPerMilli);  // 100 ms ahead of the wall when the speed changes.
   pacer_.SpeedUp();
-  clock_.Advance(10 * NanosPerMilli);
+  clock_.Advance(30 * NanosPerMilli);  // More than a frame: within one the program may run ahead.
   pacer_.Keep(input_);
-  EXPECT_EQ(fakeNow, start_ + milliseconds(10));
+  EXPECT_EQ(fakeNow, start_ + milliseconds(30));
 }
 
 TEST_F(PacerTest, IdleWaitMovesVirtualTimeWithTheWall) {

@@ -1,18 +1,22 @@
-// SDL2 keeps the window, the renderer and the events; the picture is streamed to one texture.
+// SDL2 keeps the window and the events; a presenter, GPU or window surface, shows the frames.
 #include "platform/display/window/window_display.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/display/frame_pixels.h"
 #include "platform/display/quit_signals.h"
+#include "platform/display/window/gpu_presenter.h"
 #include "platform/display/window/picture_placement.h"
+#include "platform/display/window/render_path.h"
+#include "platform/display/window/surface_presenter.h"
 #include "platform/display/window/window_keys.h"
+#include "platform/display/window/window_manager.h"
 
 namespace platform {
 namespace {
@@ -43,7 +47,10 @@ bool ChooseVideoDriver(std::string& reason) {
 class WindowDisplay final : public Display {
  public:
   explicit WindowDisplay(const Settings& settings)
-      : scale_(settings.scale), windowFactor_(settings.windowFactor), fullscreen_(settings.fullscreen) {}
+      : scale_(settings.scale),
+        renderer_(settings.renderer),
+        windowFactor_(settings.windowFactor),
+        fullscreen_(settings.fullscreen) {}
   ~WindowDisplay() override { Close(); }
 
   std::string_view Name() const override { return "window"; }
@@ -58,21 +65,21 @@ class WindowDisplay final : public Display {
 
  private:
   bool Fail(std::string& reason, std::string_view what);
-  void Redraw();
+  bool MayUseGpu() const;  // Will the presenter be a GPU renderer, or at least try one?
+  std::unique_ptr<Presenter> OpenPresenter(std::string& reason);
+  void SetFullscreen(bool on);
   bool Handle(const SDL_Event& event, InputSink& sink);  // True when input was delivered.
   bool HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sink);
-  SDL_Texture* Upscaled(int factor);
 
   ScaleChoice scale_;
+  RendererChoice renderer_;
   int windowFactor_;  // Asked-for first size as a multiple of 800x600; 0 picks what fits.
   bool fullscreen_;
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;
-  SDL_Texture* upscaled_ = nullptr;
-  int upscaledFactor_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::unique_ptr<Presenter> presenter_;
+  SDL_Rect windowed_{};          // Where the window was before we made it fill the screen ourselves.
+  bool ownFullscreen_ = false;  // Fullscreen done by resizing, for want of a window manager.
   std::optional<QuitSignals> signals_;
   bool textSuppressed_ = false;  // The last key press was taken whole; drop the text it makes.
 };
@@ -83,16 +90,47 @@ bool WindowDisplay::Fail(std::string& reason, std::string_view what) {
   return false;
 }
 
+// A GPU renderer where the machine has one; the window surface where the only renderer would
+// rasterise on the CPU, which shows the same frame at a fraction of the cost. The quick look for
+// a GPU device comes first, so that a machine without one never loads GL at all.
+bool WindowDisplay::MayUseGpu() const {
+  return renderer_ == RendererChoice::Gpu || (renderer_ == RendererChoice::Auto && !NoHardwareRenderer());
+}
+
+std::unique_ptr<Presenter> WindowDisplay::OpenPresenter(std::string& reason) {
+  const auto surface = [this] { return std::make_unique<SurfacePresenter>(window_, scale_); };
+  if (!MayUseGpu()) return surface();
+  std::unique_ptr<GpuPresenter> gpu = GpuPresenter::Create(window_, scale_, reason);
+  if (renderer_ == RendererChoice::Gpu) return gpu;
+  if (!gpu || gpu->Software()) return surface();
+  return gpu;
+}
+
 bool WindowDisplay::Open(std::string& reason) {
-  // Our own handlers turn SIGINT and SIGTERM into a quit, as on every front end.
+  // Our own handlers turn SIGINT and SIGTERM into a quit, as on every front end; from the start,
+  // since the window shows before a GL renderer is ready, and a signal may come meanwhile. A
+  // signal also wakes the event wait, which can sleep until its deadline.
+  signals_.emplace();
+  signals_->CallOnArrival([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (!ChooseVideoDriver(reason)) return false;
+  // The window surface is ours to fill: SDL must not put a renderer of its own behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!ChooseVideoDriver(reason)) {
+    Close();
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = std::string("cannot open a window: ") + SDL_GetError();
+    Close();
     return false;
   }
   videoStarted_ = true;
+  TolerateWindowSystemErrors();
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen" || driver == "dummy") {
     reason = "cannot open a window: no desktop display (only SDL's " + std::string(driver) + " video driver)";
@@ -108,45 +146,39 @@ bool WindowDisplay::Open(std::string& reason) {
     width = ScreenWidth * windowFactor_;
     height = ScreenHeight * windowFactor_;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Fullscreen from the start goes through the same toggle as Alt+Enter, before the window shows.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen_ ? SDL_WINDOW_HIDDEN : 0);
+  // A window for a GL renderer is made for GL at once: SDL would otherwise destroy it and make
+  // another when the renderer comes, which costs time and shows a window that vanishes.
+  if (MayUseGpu()) flags |= SDL_WINDOW_OPENGL;
   window_ = SDL_CreateWindow(std::string(ProgramName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, flags);
   if (!window_) return Fail(reason, "window");
   SDL_SetWindowMinimumSize(window_, ScreenWidth / 4, ScreenHeight / 4);
 
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) return Fail(reason, "renderer");
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                             ScreenHeight);
-  if (!frame_) return Fail(reason, "texture");
-  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-  pixels_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
+  std::string why;
+  presenter_ = OpenPresenter(why);
+  if (!presenter_) {
+    reason = "cannot open a window: " + why;
+    Close();
+    return false;
+  }
+  if (fullscreen_) {
+    SetFullscreen(true);
+    SDL_ShowWindow(window_);
+  }
 
-  // A signal also wakes the event wait, which can sleep until its deadline.
-  signals_.emplace();
-  signals_->CallOnArrival([] {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  });
   SDL_StartTextInput();
-  Redraw();
+  presenter_->Redraw();
   return true;
 }
 
 void WindowDisplay::Close() {
   signals_.reset();
-  if (upscaled_) SDL_DestroyTexture(upscaled_);
-  if (frame_) SDL_DestroyTexture(frame_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
-  upscaled_ = nullptr;
-  upscaledFactor_ = 0;
-  frame_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
+  ownFullscreen_ = false;
   if (videoStarted_) {
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -163,44 +195,31 @@ void WindowDisplay::ShowStatus(std::string_view status) {
 }
 
 void WindowDisplay::Present(const Surface& screen, const Palette& palette) {
-  if (!frame_) return;
-  ExpandFrame(screen, palette, pixels_);
-  SDL_UpdateTexture(frame_, nullptr, pixels_.data(), ScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
-  Redraw();
+  if (presenter_) presenter_->Show(screen, palette);
 }
 
-SDL_Texture* WindowDisplay::Upscaled(int factor) {
-  if (upscaled_ && upscaledFactor_ == factor) return upscaled_;
-  if (upscaled_) SDL_DestroyTexture(upscaled_);
-  upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, ScreenWidth * factor,
-                                ScreenHeight * factor);
-  upscaledFactor_ = upscaled_ ? factor : 0;
-  if (upscaled_) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
-  return upscaled_;
-}
-
-void WindowDisplay::Redraw() {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PicturePlacement layout = PlacePicture(width, height, scale_);
-  const SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
-
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Texture* source = frame_;
-  if (layout.smooth) {
-    SDL_Texture* upscaled = layout.upscale > 1 ? Upscaled(layout.upscale) : nullptr;
-    if (upscaled && SDL_SetRenderTarget(renderer_, upscaled) == 0) {
-      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      source = upscaled;
-    } else {
-      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);  // Only smaller than 1x: smooth it down.
-    }
+// With a window manager, fullscreen is its job. Without one, a fullscreen request reaches nobody
+// while SDL already draws at the screen's size, so the window is moved and sized to cover the
+// screen itself, and put back afterwards.
+void WindowDisplay::SetFullscreen(bool on) {
+  if (!on && ownFullscreen_) {
+    ownFullscreen_ = false;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    return;
   }
-  SDL_RenderCopy(renderer_, source, nullptr, &place);
-  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-  SDL_RenderPresent(renderer_);
+  if (on && !HasWindowManager(window_)) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
+    ownFullscreen_ = true;
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    SDL_RaiseWindow(window_);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sink) {
@@ -210,7 +229,7 @@ bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sin
   if (platformKey && event.repeat) return false;  // A held platform key acts once.
   if (action.kind == KeyAction::Kind::ToggleFullscreen) {
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SetFullscreen(fullscreen_);
     return false;
   }
   return DeliverKeyAction(action, sink);
@@ -232,11 +251,11 @@ bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
         return true;
       }
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        Redraw();
+        presenter_->Redraw();
       }
       return false;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: Redraw(); return false;
+    case SDL_RENDER_DEVICE_RESET: presenter_->Redraw(); return false;
     default: return false;
   }
 }

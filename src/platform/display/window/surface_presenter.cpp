@@ -1,0 +1,89 @@
+// The window surface path: only the window pixels that show the changed box are scaled and sent.
+#include "platform/display/window/surface_presenter.h"
+
+#include <span>
+
+#include "platform/display/frame_pixels.h"
+
+namespace platform {
+namespace {
+
+bool IsXrgb(const SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
+SurfacePresenter::~SurfacePresenter() {
+  if (staging_) SDL_FreeSurface(staging_);
+}
+
+SDL_Surface* SurfacePresenter::Target() {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return nullptr;
+  if (!scaler_ || target->w != width_ || target->h != height_) {
+    width_ = target->w;
+    height_ = target->h;
+    scaler_.emplace(PlacePicture(width_, height_, scale_));
+    whole_ = true;
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = IsXrgb(target) ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+  }
+  return target;
+}
+
+void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
+  SDL_Surface* canvas = staging_ ? staging_ : target;
+  if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
+  const std::ptrdiff_t pitch = canvas->pitch / static_cast<int>(sizeof(std::uint32_t));
+  auto* pixels = static_cast<std::uint32_t*>(canvas->pixels);
+  const PicturePlacement& placement = scaler_->Placement();
+  const ScreenBox inPlace = {part.left - placement.x, part.top - placement.y, part.width, part.height};
+  std::uint32_t* first = pixels + part.top * pitch + part.left;
+  // The whole picture at 1x into rows of exactly its width is ExpandFrame's job, done faster.
+  if (inPlace == WholeScreen && placement.width == ScreenWidth && !placement.smooth && pitch == ScreenWidth) {
+    ExpandFrame(changes_.Shown(), palette_, std::span(first, static_cast<std::size_t>(ScreenWidth) * ScreenHeight));
+  } else {
+    scaler_->Draw(changes_.Shown(), colors_, inPlace, first, pitch);
+  }
+  if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+  if (staging_) {
+    SDL_Rect rect{part.left, part.top, part.width, part.height};
+    SDL_BlitSurface(staging_, &rect, target, &rect);
+  }
+}
+
+void SurfacePresenter::Show(const Surface& screen, const Palette& palette) {
+  palette_ = palette;
+  colors_ = PackColors(palette);
+  const ScreenBox box = changes_.Take(screen);
+  SDL_Surface* target = Target();
+  if (!target) {
+    whole_ = true;  // Nothing shown: the next frame that can be must be whole.
+    return;
+  }
+  if (whole_) {
+    Redraw();
+    return;
+  }
+  const ScreenBox inPlace = scaler_->PlaceOf(box);
+  if (inPlace.Empty()) return;
+  const PicturePlacement& placement = scaler_->Placement();
+  const ScreenBox part = {inPlace.left + placement.x, inPlace.top + placement.y, inPlace.width, inPlace.height};
+  Draw(target, part);
+  const SDL_Rect rect{part.left, part.top, part.width, part.height};
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+void SurfacePresenter::Redraw() {
+  SDL_Surface* target = Target();
+  if (!target) return;
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  if (staging_) SDL_FillRect(staging_, nullptr, 0);
+  const PicturePlacement& placement = scaler_->Placement();
+  if (placement.width > 0 && placement.height > 0) Draw(target, {placement.x, placement.y, placement.width, placement.height});
+  SDL_UpdateWindowSurface(window_);
+  whole_ = false;
+}
+
+}  // namespace platform

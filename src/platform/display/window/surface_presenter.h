@@ -1,0 +1,43 @@
+// Frames through the window's own pixel surface (shared memory on X11), scaled in our code: the
+// fast way on machines whose only accelerated renderer is a software one.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/display/window/frame_changes.h"
+#include "platform/display/window/picture_scaler.h"
+#include "platform/display/window/presenter.h"
+#include "platform/settings/settings.h"
+
+namespace platform {
+
+class SurfacePresenter final : public Presenter {
+ public:
+  SurfacePresenter(SDL_Window* window, ScaleChoice scale) : window_(window), scale_(scale) {}
+  ~SurfacePresenter() override;
+  SurfacePresenter(const SurfacePresenter&) = delete;
+  SurfacePresenter& operator=(const SurfacePresenter&) = delete;
+
+  std::string_view Name() const override { return "surface"; }
+  void Show(const Surface& screen, const Palette& palette) override;
+  void Redraw() override;
+
+ private:
+  SDL_Surface* Target();  // The window surface, with the scaler fitted to its size; null if none.
+  void Draw(SDL_Surface* target, const ScreenBox& part);  // `part` of the place, in window pixels.
+
+  SDL_Window* window_;
+  ScaleChoice scale_;
+  FrameChanges changes_;
+  Palette palette_{};
+  PackedColors colors_{};
+  std::optional<PictureScaler> scaler_;
+  int width_ = 0, height_ = 0;
+  bool whole_ = true;               // The next show draws the whole window, borders included.
+  SDL_Surface* staging_ = nullptr;  // Only for window surfaces not in 0x00RRGGBB pixels.
+};
+
+}  // namespace platform
