@@ -17,7 +17,8 @@ bool SameScreen(const platform::Surface& a, const platform::Surface& b) {
 
 int main(int argc, char** argv) {
   // A reference that drifted into another job would make its ratio meaningless: none is timed then.
-  for (const std::string& failure : {bench::CheckApiPeers(), bench::CheckLinePeers(), bench::CheckCirclePeers()}) {
+  for (const std::string& failure : {bench::CheckApiPeers(), bench::CheckLinePeers(), bench::CheckCirclePeers(),
+                                      bench::CheckFramePeers()}) {
     if (failure.empty()) continue;
     std::cerr << "dromb-bench: " << failure << "\n";
     return 1;

@@ -112,20 +112,34 @@ void ExpandWithMemset(benchmark::State& state, FrameKind kind) {
 }
 
 // What anyone writes first: the palette packed into 256 words, then one look-up per pixel.
-void ExpandWithPlainTable(benchmark::State& state, FrameKind kind) {
-  ExpandCold(state, kind, [](const platform::Surface& frame, std::vector<std::uint32_t>& out) {
-    const platform::Palette& palette = platform::DefaultPalette();
-    std::array<std::uint32_t, 256> table;
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = platform::PackXrgb(palette[i]);
-    const std::uint8_t* in = frame.Data();
-    for (std::size_t i = 0; i < frame.Size(); ++i) out[i] = table[in[i]];
-  });
+void PlainTableExpand(const platform::Surface& frame, std::vector<std::uint32_t>& out) {
+  const platform::Palette& palette = platform::DefaultPalette();
+  std::array<std::uint32_t, 256> table;
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = platform::PackXrgb(palette[i]);
+  const std::uint8_t* in = frame.Data();
+  for (std::size_t i = 0; i < frame.Size(); ++i) out[i] = table[in[i]];
 }
+
+void ExpandWithPlainTable(benchmark::State& state, FrameKind kind) { ExpandCold(state, kind, PlainTableExpand); }
+
+constexpr FrameKind FrameKinds[] = {FrameKind::Menu, FrameKind::Circles, FrameKind::PixelFade, FrameKind::Noise};
 
 }  // namespace
 
+std::string CheckFramePeers() {
+  for (FrameKind kind : FrameKinds) {
+    const platform::Surface frame = MakeFrame(kind);
+    std::vector<std::uint32_t> ours(frame.Size()), portable(frame.Size()), plain(frame.Size());
+    platform::ExpandFrame(frame, platform::DefaultPalette(), ours);
+    platform::ExpandFrameBy(platform::ExpansionPath::Portable, frame, platform::DefaultPalette(), portable);
+    PlainTableExpand(frame, plain);
+    if (ours != plain || portable != plain) return std::string("the table loop differs from ours on the ") + NameOf(kind) + " frame";
+  }
+  return "";
+}
+
 void RegisterFrameBenchmarks() {
-  for (FrameKind kind : {FrameKind::Menu, FrameKind::Circles, FrameKind::PixelFade, FrameKind::Noise}) {
+  for (FrameKind kind : FrameKinds) {
     std::string base = std::string("frame/") + NameOf(kind);
     std::replace(base.begin(), base.end(), ' ', '_');
     Register(base + "/ours", 1, [kind](benchmark::State& state) { ExpandThroughOurs(state, kind); });
@@ -133,7 +147,7 @@ void RegisterFrameBenchmarks() {
     Register(base + "/memset", 1, [kind](benchmark::State& state) { ExpandWithMemset(state, kind); });
     Register(base + "/table", 1, [kind](benchmark::State& state) { ExpandWithPlainTable(state, kind); });
   }
-  for (FrameKind kind : {FrameKind::Menu, FrameKind::Circles, FrameKind::PixelFade, FrameKind::Noise}) {
+  for (FrameKind kind : FrameKinds) {
     std::string base = std::string("frame/") + NameOf(kind);
     std::replace(base.begin(), base.end(), ' ', '_');
     AddFigure({std::string("ExpandFrame, ") + NameOf(kind) + " frame, cold, vs memset of its output", base + "/ours",

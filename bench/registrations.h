@@ -21,6 +21,7 @@ void RegisterTourBenchmarks();    // The real binary through every effect: CPU t
 std::string CheckApiPeers();     // The inline sprite copy, the plain text loop
 std::string CheckLinePeers();    // The plain clip-then-walk loop on every line set
 std::string CheckCirclePeers();  // The plain midpoint loop at every radius
+std::string CheckFramePeers();   // The plain table loop, and our portable path, on every frame kind
 
 bool SameScreen(const platform::Surface& a, const platform::Surface& b);
 

@@ -52,6 +52,7 @@ struct Mode {
 const std::vector<Mode> Modes = {
     {"kitty", {PictureKind::Kitty, ColorDepth::Truecolor}},
     {"sixel", {PictureKind::Sixel, ColorDepth::Truecolor}},
+    {"sixel_overlays", {PictureKind::Sixel, ColorDepth::Truecolor, true}},  // As in xterm.
     {"halfblocks_truecolor", {PictureKind::HalfBlocks, ColorDepth::Truecolor}},
     {"halfblocks_256", {PictureKind::HalfBlocks, ColorDepth::Indexed256}},
     {"halfblocks_16", {PictureKind::HalfBlocks, ColorDepth::Indexed16}},

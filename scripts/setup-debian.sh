@@ -3,14 +3,14 @@
 # option: what building and running the demo needs. --web adds emscripten for the web build,
 # --bench Google Benchmark and SDL2_gfx, --package what building and checking the .deb needs,
 # --tests everything the tests drive (all of the above, GoogleTest, an X server, a terminal and
-# a browser).
+# a browser, and clang with libFuzzer for the fuzz harnesses).
 set -euo pipefail
 
 demo=(g++ cmake pkg-config libpng-dev libgif-dev libsdl2-dev libchafa-dev)
 web=(emscripten node-acorn)
 bench=(libbenchmark-dev libsdl2-gfx-dev)
 package=(dpkg-dev file lintian help2man desktop-file-utils)
-tests=(libgtest-dev libgmock-dev xvfb xauth xdotool openbox tmux xterm mlterm kitty chromium)
+tests=(libgtest-dev libgmock-dev xvfb xauth xdotool openbox tmux xterm mlterm kitty chromium clang libclang-rt-dev)
 
 packages=("${demo[@]}")
 profile=${1:-}
@@ -40,7 +40,7 @@ fi
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "setup: installing ${missing[*]}"
+echo "setup: installing ${missing[*]} and what they need (apt-get; this can take a minute)"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -2,7 +2,7 @@
 # Sets up, then builds and runs every test twice: in the normal build (warnings
 # are errors, and the link-time optimiser fails the link on a type defined twice)
 # and in a build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
-# web build's page in a real browser.
+# web build's page in a real browser, and every fuzz harness for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +22,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
 
 echo "== web page in a browser"
 scripts/web-test.sh
+
+echo "== fuzz harnesses, 20 s each"
+scripts/fuzz.sh all 20

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the web build in headless Chromium: module size, load time to the first menu, the
-# tab's CPU while the menu waits, and an effect's wall time (bench/web/page_figures.mjs).
+# tab's CPU while the menu waits, a table of the CPU of all of Chromium's processes during busy
+# effects beside bare-page floors, and an effect's wall time (bench/web/page_figures.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

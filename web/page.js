@@ -4,7 +4,9 @@
 // the page's state to tests and to the curious.
 import { CanvasRecorder } from './recorder.js';
 import { download } from './download.js';
+import { endWords } from './end_words.js';
 import { canEncodeIndexedPng, encodeIndexedPng } from './indexed_png.js';
+import { choosePictureLayout } from './picture_layout.js';
 import { Height, makePainter, Width } from './screen_painter.js';
 import { buildTouchKeys, wantsTouchKeys } from './touch_keys.js';
 
@@ -16,9 +18,6 @@ const KeyQueued = 4;
 const Shift = 1, Ctrl = 2, Alt = 4, AltGraph = 8, Meta = 16;
 // The query string's settings and the program's names for them.
 const QuerySettings = { speed: 'BGI_SPEED', seed: 'BGI_SEED', script: 'BGI_SCRIPT' };
-// Whole-pixel blocks are kept in a window while they fill this share of the room's width;
-// below it, and in fullscreen, the picture fills the room by the sharp rule.
-const WholePixelShare = 0.75;
 
 const query = new URLSearchParams(location.search);
 const element = (id) => document.getElementById(id);
@@ -195,22 +194,16 @@ function toggleFullscreen() {
   else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
 }
 
-// The canvas holds each demo pixel as a whole block of device pixels (nearest neighbour). In a
-// window that is also its shown size, black around it, while that fills most of the room; else,
-// and in fullscreen, the browser scales the blocks smoothly to the largest 4:3 size that fits:
-// the window's sharp rule, with no blur inside a pixel and no uneven pixels.
+// The canvas holds each demo pixel as a whole block of device pixels (nearest neighbour); the
+// browser shows it at its own size, or scales it smoothly the last step to the room's size.
 function layOut() {
-  const ratio = window.devicePixelRatio || 1;
-  const fitWidth = Math.min(picture.clientWidth, picture.clientHeight * Width / Height);
-  const whole = Math.floor(fitWidth * ratio / Width);
-  const keepWhole = !document.fullscreenElement && whole >= 1 && whole * Width >= WholePixelShare * fitWidth * ratio;
-  const width = keepWhole ? whole * Width / ratio : fitWidth;
-  const scale = Math.max(1, Math.floor(width * ratio / Width + 1e-9));
-  painter.setScale(scale);
-  canvas.style.width = width + 'px';
-  canvas.style.height = width * Height / Width + 'px';
-  canvas.classList.toggle('sharp', !keepWhole);
-  dromb.layout = { mode: keepWhole ? 'whole' : 'sharp', scale, width, height: width * Height / Width };
+  const layout = choosePictureLayout(picture.clientWidth, picture.clientHeight, window.devicePixelRatio || 1,
+    Boolean(document.fullscreenElement));
+  painter.setScale(layout.scale);
+  canvas.style.width = layout.width + 'px';
+  canvas.style.height = layout.height + 'px';
+  canvas.classList.toggle('sharp', layout.mode === 'sharp');
+  dromb.layout = layout;
   framePending = true;
   paint();
 }
@@ -231,14 +224,6 @@ function show(line) {
 function showError(line) {
   show(line);
   if (line.trim() !== '') lastError = line.replace(/^dromb-demo: /, '');
-}
-
-// What a visitor reads when the program has ended.
-function endWords(code) {
-  if (code === 0) return 'The demo has ended.';
-  if (code === 255) return 'Stopped with Break.';
-  if (code === 1 || code === 2) return `The demo could not start: ${lastError || 'no reason was given'}.`.replace(/\.\.$/, '.');
-  return `The demo stopped (code ${code}).`;
 }
 
 function finish(state, text, detail) {
@@ -270,7 +255,7 @@ function start() {
     },
     onExit(code) {
       dromb.exitCode = code;
-      finish('ended', endWords(code), `exit code ${code}`);
+      finish('ended', endWords(code, lastError), `exit code ${code}`);
     },
     onAbort(what) {
       finish('failed', 'The demo failed.', String(what));

@@ -101,6 +101,24 @@ class GlPainter {
     this.palette = new Uint8Array(256 * 4).fill(255);
     this.dirty = new DirtyRows();
 
+    this.lost = false;
+    this.setUp();
+    // A lost context (a graphics driver reset, a tab set aside) draws nothing until the browser
+    // gives it back; then everything is made and drawn again.
+    canvas.addEventListener('webglcontextlost', (event) => {
+      event.preventDefault();
+      this.lost = true;
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      this.setUp();
+      this.lost = false;
+      this.draw();
+    });
+  }
+
+  // The shader, the square it covers and the two textures; everything is to be uploaded again.
+  setUp() {
+    const gl = this.gl;
     const program = gl.createProgram();
     gl.attachShader(program, compile(gl, gl.VERTEX_SHADER, VertexShader));
     gl.attachShader(program, compile(gl, gl.FRAGMENT_SHADER, FragmentShader));
@@ -119,9 +137,11 @@ class GlPainter {
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.LUMINANCE, Width, Height, 0, gl.LUMINANCE, gl.UNSIGNED_BYTE,
       new Uint8Array(Width * Height));
     this.paletteTexture = pixelTexture(gl, 1);
+    this.palette.fill(255);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 256, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, this.palette);
     gl.uniform1i(gl.getUniformLocation(program, 'indices'), 0);
     gl.uniform1i(gl.getUniformLocation(program, 'palette'), 1);
+    this.dirty.all();
   }
 
   take(frame) {
@@ -155,6 +175,7 @@ class GlPainter {
   }
 
   draw() {
+    if (this.lost) return;
     const gl = this.gl;
     const rows = this.dirty.take();
     if (this.frame && rows.count > 0) {

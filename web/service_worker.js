@@ -6,7 +6,7 @@
 const CacheName = 'dromb-demo';
 const Files = [
   './', 'index.html', 'page.css', 'page.js', 'screen_painter.js', 'indexed_png.js', 'download.js', 'recorder.js',
-  'touch_keys.js', 'dromb-demo.js', 'dromb-demo.wasm', 'manifest.webmanifest', 'icon.svg',
+  'touch_keys.js', 'picture_layout.js', 'end_words.js', 'dromb-demo.js', 'dromb-demo.wasm', 'manifest.webmanifest', 'icon.svg',
 ];
 
 self.addEventListener('install', (event) => {

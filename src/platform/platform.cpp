@@ -25,12 +25,7 @@ bool IsDriverName(std::string_view name) {
   });
 }
 
-Trace OpenTrace(const std::string& path) {
-  if (path.empty()) return Trace();
-  auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!*out) throw SettingError("BGI_TRACE: cannot write trace file '" + path + "'");
-  return Trace(std::move(out));
-}
+Trace OpenTrace(const std::string& path) { return path.empty() ? Trace() : Trace::ToFile(path); }
 
 std::uint64_t TimeOfDaySeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -71,6 +66,7 @@ int Platform::InstallDriver(std::string_view name) {
   }
   if (installedDrivers_.size() == MaxInstalledDrivers) return static_cast<int>(GraphStatus::Error);
   installedDrivers_.emplace_back(name);
+  OutputFile::Protect(currentDirectory_ / (std::string(name) + ".BGI"));  // Never overwritten by our output.
   return static_cast<int>(installedDrivers_.size());
 }
 
@@ -142,7 +138,9 @@ void Platform::Checkpoint() {
 
 void Platform::ScheduleCheckpoint() {
   const VirtualNanos now = clock_.Now();
-  nextCheckpoint_ = std::min({script_.NextDue(now), recorder_.NextFrameDue(now), pacer_.NextCheck(now)});
+  const VirtualNanos scriptDue = script_.NextDue(now);
+  pacer_.ScriptWaitingForTime(scriptDue != Forever);
+  nextCheckpoint_ = std::min({scriptDue, recorder_.NextFrameDue(now), pacer_.NextCheck(now)});
   opsUntilCheckpoint_ = pacer_.CallsPerCheck();
 }
 
@@ -201,6 +199,14 @@ void Platform::ActOnBreak() {
   Shutdown();
   textScreen_ << "^C" << std::endl;
   Exit(255);
+}
+
+// A trace that cannot be written ends the run: a cut trace would pass for a whole one.
+void Platform::TraceFailed() {
+  if (const std::optional<std::string> failure = trace_.TakeFailure()) {
+    errors_ << "dromb-demo: " << *failure << std::endl;
+    Exit(2);
+  }
 }
 
 void Platform::EndScriptUsedUp() {

@@ -56,7 +56,10 @@ class Platform final : private ScriptTarget {
 
   // Trace lines are built only when tracing is on.
   bool Tracing() const { return trace_.Enabled(); }
-  void TraceCall(TraceLine line) { trace_.Write(line.Take()); }
+  void TraceCall(TraceLine line) {
+    trace_.Write(line.Take());
+    if (trace_.FailurePending()) TraceFailed();
+  }
 
   // Graphics mode.
   int InstallDriver(std::string_view name);
@@ -107,6 +110,7 @@ class Platform final : private ScriptTarget {
   void ExitIfQuitRequested();
   [[noreturn]] void Exit(int code);
   [[noreturn]] void ActOnBreak();
+  void TraceFailed();  // Reports a failed trace write once and ends the run with 2.
   [[noreturn]] void EndScriptUsedUp();
 
   Settings settings_;

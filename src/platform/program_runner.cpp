@@ -9,6 +9,7 @@
 
 #include "platform/command_line.h"
 #include "platform/runtime_exit.h"
+#include "platform/snapshot/output_file.h"
 
 namespace platform {
 namespace {
@@ -32,6 +33,7 @@ void EnterWorkDirectory(const SettingValues& values, PlatformOptions& options) {
 }  // namespace
 
 int RunProgram(ProgramEntryPoint entry, int argc, char** argv) {
+  PrepareStandardStreams();
   const CommandLineReading arguments = ReadCommandLine(argc, argv);
   switch (arguments.answer) {
     case CommandLineAnswer::Help:
@@ -77,6 +79,10 @@ int RunProgram(ProgramEntryPoint entry, PlatformOptions options) {
   }
   platform->Shutdown();
   if (code == 0 && platform->RecordingFailed()) code = 2;  // A lost recording is not a success.
+  Trace& trace = platform->CallTrace();
+  trace.Finish();
+  if (const std::optional<std::string> failure = trace.TakeFailure()) errors << "dromb-demo: " << *failure << std::endl;
+  if (code == 0 && trace.Failed()) code = 2;  // Nor is a lost trace.
   return code;
 }
 

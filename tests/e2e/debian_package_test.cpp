@@ -1,5 +1,5 @@
-// The Debian package, made by CPack from the build: its dependencies are computed, and unpacked
-// into a throwaway root it runs the demo from any directory.
+// The Debian package, made by CPack from the build: its dependencies are computed, lintian finds
+// no error in it, and unpacked into a throwaway root it runs the demo from any directory.
 #include <gtest/gtest.h>
 
 #include "e2e/installed_program.h"
@@ -10,8 +10,14 @@ namespace {
 using testing_support::ReadText;
 using testing_support::RunShell;
 
-TEST(DebianPackage, UnpackedItRunsFromAnyDirectory) {
+class DebianPackage : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(root); }
+
   const std::filesystem::path root = testing_support::MakeTempDirectory();
+};
+
+TEST_F(DebianPackage, UnpackedItRunsFromAnyDirectory) {
   const std::string quotedRoot = "'" + root.string() + "'";
   ASSERT_EQ(RunShell(std::string("cd '") + DROMB_BUILD_DIRECTORY + "' && '" + DROMB_CPACK + "' -G DEB -B " +
                          quotedRoot + "/out",
@@ -28,13 +34,17 @@ TEST(DebianPackage, UnpackedItRunsFromAnyDirectory) {
   EXPECT_NE(fields.find("libchafa0"), std::string::npos) << fields;
   EXPECT_NE(fields.find("libpng16-16"), std::string::npos) << fields;
 
+  // lintian exits non-zero when it finds an error; warnings are named in the log.
+  const std::filesystem::path lintian = root / "lintian.log";
+  EXPECT_EQ(RunShell("lintian --tag-display-limit 0 '" + deb + "'", lintian), 0) << ReadText(lintian);
+  EXPECT_EQ(ReadText(lintian).find("\nE: "), std::string::npos) << ReadText(lintian);
+
   ASSERT_EQ(RunShell("dpkg -x '" + deb + "' " + quotedRoot + "/root", root / "unpack.log"), 0)
       << ReadText(root / "unpack.log");
   const testing_support::BinaryRun run =
       testing_support::PlayMenuThrough(root / "root/usr/bin/dromb-demo", root / "home");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(ReadText(root / "home/pictures/menu.png"), testing_support::BuildsOwnMenuSnapshot());
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // another directory, writing where the user is and finding its driver file where it was installed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "e2e/installed_program.h"
+#include "support/png_reader.h"
 #include "platform/command_line.h"
 #include "support/test_platform.h"
 
@@ -80,6 +84,44 @@ TEST_F(Install, TheLauncherPassesArgumentsOnAndWorksThroughALink) {
   const BinaryRun bad = testing_support::RunCommand({{"--fast"}, prefix_ / "bin/dromb-demo"}, root_, {});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_TRUE(bad.err.starts_with("dromb-demo: unknown argument '--fast'")) << bad.err;
+}
+
+// Ctrl+F5 in a real terminal (tmux) through the installed launcher: the screenshot lands in the
+// directory the command was typed in, not beside the program.
+TEST_F(Install, CtrlF5WritesItsScreenshotWhereTheCommandWasTyped) {
+  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const std::filesystem::path user = root_ / "home";
+  std::filesystem::create_directory(user);
+  const std::string tmux = "tmux -f /dev/null -S '" + (root_ / "tmux.socket").string() + "' ";
+  const std::string run = "cd '" + user.string() + "' && env -i PATH=\"$PATH\" TERM=xterm BGI_TERMINAL_MODE=16 '" +
+                          (prefix_ / "bin/dromb-demo").string() + "'; echo $? > '" + (root_ / "rc").string() + "'";
+  ASSERT_EQ(RunShell(tmux + "new-session -d -s demo -x 100 -y 40 \"" + run + "; sleep 600\"", root_ / "tmux.log"), 0)
+      << ReadText(root_ / "tmux.log");
+  const auto eventually = [](const auto& condition) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  // The menu is up once the pane shows more than blanks.
+  EXPECT_TRUE(eventually([&] {
+    RunShell(tmux + "capture-pane -p -t demo", root_ / "pane.txt");
+    return ReadText(root_ / "pane.txt").find_first_not_of(" \n") != std::string::npos;
+  }));
+  RunShell(tmux + "send-keys -t demo C-F5", root_ / "keys.log");
+  EXPECT_TRUE(eventually([&] {
+    try {  // Until it exists and is whole.
+      return testing_support::ReadIndexedPng(user / "dromb-0001.png").At(97, 97) == 38;  // The menu's frame.
+    } catch (const std::exception&) {
+      return false;
+    }
+  })) << "no screenshot in the user's directory";
+  RunShell(tmux + "send-keys -t demo q", root_ / "keys.log");
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(root_ / "rc"); }));
+  RunShell(tmux + "kill-server", root_ / "kill.log");
+  EXPECT_EQ(ReadText(root_ / "rc"), "0\n");
+  EXPECT_FALSE(std::filesystem::exists(prefix_ / "lib/dromb-demo/dromb-0001.png"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Shell commands and the one scripted run that the install and package tests compare.
 #include "e2e/installed_program.h"
 
+#include <sys/wait.h>  // Required for: WIFEXITED(), WEXITSTATUS()
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>

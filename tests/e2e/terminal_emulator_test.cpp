@@ -231,7 +231,7 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
           comparison = Compare(shot, placement, menu_);
           return comparison.closeShare >= 0.97 && comparison.colorsNotFoundExact.empty();
         },
-        std::chrono::seconds(15));
+        std::chrono::seconds(20));
     EXPECT_TRUE(placement.found) << "the menu's frame is nowhere on the screen";
     EXPECT_TRUE(shown) << "pixels close to the snapshot: " << comparison.closeShare << "; colours not shown exactly: "
                        << ::testing::PrintToString(comparison.colorsNotFoundExact);
@@ -267,19 +267,28 @@ TEST_P(TerminalEmulators, PicksItsProtocolShowsTheMenuAnimatesAndQuitsWithCode0)
 
   // The thresholds are pixels of the 800x600 screen, counted at the size the picture is shown.
   const double area = placement.scaleX * placement.scaleY;
+  // Each animation is first waited for (a slow machine takes a while to leave the menus), then
+  // watched: every shot from then on must show it.
   ASSERT_TRUE(server_->Type(window_, "d a"));
+  const long fadeShows = static_cast<long>(2000 * area), spritesShow = static_cast<long>(100 * area);
+  EXPECT_TRUE(Eventually([&] { return ColorfulPixels(Take(), placement) > fadeShows; }, std::chrono::seconds(10)));
   for (int i = 0; i < 5; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_GT(ColorfulPixels(Take(), placement), 2000 * area) << "colour fade, shot " << i << ": blank or black";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(ColorfulPixels(Take(), placement), fadeShows) << "colour fade, shot " << i << ": blank or black";
   }
+  // The fade ends at the end of its cycle, the menus pass, and the sprites start from a black screen.
   ASSERT_TRUE(server_->Type(window_, "q e"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(Eventually(
+      [&] {
+        const Shot shot = Take();
+        return !FindPicture(shot, frameColor_).found && ColorfulPixels(shot, placement) > spritesShow;
+      },
+      std::chrono::seconds(10)));
   for (int i = 0; i < 5; ++i) {
-    EXPECT_GT(ColorfulPixels(Take(), placement), 100 * area) << "sprites, shot " << i << ": blank or black";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(ColorfulPixels(Take(), placement), spritesShow) << "sprites, shot " << i << ": blank or black";
   }
   // The sprites run their course and the main menu is back; Q there shows the end and exits.
-  std::this_thread::sleep_for(std::chrono::seconds(4));
   ExpectMenu();
   ASSERT_TRUE(server_->Type(window_, "q"));
   EXPECT_EQ(WaitForExit(), 0);

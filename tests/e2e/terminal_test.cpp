@@ -217,6 +217,26 @@ TEST_F(TerminalFrontEnd, CtrlF5WritesAScreenshot) {
   EXPECT_EQ(WaitForExit(), 0);
 }
 
+// tmux shows no title of its own: what a platform key did goes to the bottom line, for two seconds.
+TEST_F(TerminalFrontEnd, SpeedKeysAnswerOnTheBottomLineForTwoSeconds) {
+  Start({"BGI_TERMINAL_MODE=symbols"});
+  ASSERT_TRUE(WaitForPicture());
+  const auto bottomLine = [&] {
+    std::istringstream lines(Capture());
+    std::string line, last;
+    for (int row = 0; std::getline(lines, line) && row < PaneRows; ++row) last = line;
+    return last;
+  };
+  EXPECT_EQ(bottomLine().find_first_not_of(' '), std::string::npos) << "the bottom line is kept free";
+  Tmux("send-keys -t demo C-F12");
+  EXPECT_TRUE(Eventually([&] { return bottomLine().starts_with("speed "); })) << bottomLine();
+  const auto shown = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Eventually([&] { return bottomLine().find_first_not_of(' ') == std::string::npos; })) << bottomLine();
+  EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(1500));
+  Tmux("send-keys -t demo q");
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
 TEST(TerminalFrontEndWithoutATerminal, SaysWhyAndEndsWithCode1) {
   const std::filesystem::path directory = testing_support::MakeTempDirectory();
   std::filesystem::copy_file(DROMB_DRIVER_FILE, directory / "SVGA256.BGI");
@@ -261,6 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{.what = "SIGINT", .signal = SIGINT, .exitCode = 255},
                       WayOut{.what = "SIGTERM", .signal = SIGTERM, .exitCode = 255},
                       WayOut{.what = "SIGHUP", .signal = SIGHUP, .exitCode = 255},
+                      WayOut{.what = "SIGQUIT", .signal = SIGQUIT, .exitCode = 255},
+                      WayOut{.what = "SIGPIPE", .signal = SIGPIPE, .exitCode = 255},
+                      WayOut{.what = "SIGUSR1", .signal = SIGUSR1, .exitCode = 255},
+                      WayOut{.what = "SIGUSR2", .signal = SIGUSR2, .exitCode = 255},
+                      WayOut{.what = "SIGALRM", .signal = SIGALRM, .exitCode = 255},
                       // The shell reports death by signal N as 128 + N.
                       WayOut{.what = "a crash", .signal = SIGABRT, .exitCode = 128 + SIGABRT},
                       WayOut{.what = "a snapshot that cannot be written",

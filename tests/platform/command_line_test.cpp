@@ -1,3 +1,4 @@
+// The arguments the platform answers (--help, --version), what each prints, and the rest refused.
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>

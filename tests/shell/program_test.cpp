@@ -51,4 +51,20 @@ TEST(Program, GlobalsStartAtZeroOnEveryRun) {
   EXPECT_EQ(ColorCounter, 0);
 }
 
+// At the max speed drawing is free, so a polling effect took as many turns as key checks fit in
+// a scripted +N: seconds of wall time per virtual millisecond. While the script waits for time,
+// drawing costs what it does at the normal speed, so both speeds make exactly the same calls.
+TEST(Program, AScriptedPauseAtMaxSpeedRunsWhatTheNormalSpeedRuns) {
+  for (const char* script : {"d d +40 q q q", "d a +300 q q q", "c +2000 q q", "d g +1000 q q q"}) {
+    SCOPED_TRACE(script);
+    TestPlatform normal({.script = script});
+    ASSERT_EQ(normal.Run(ProgramMain), 0);
+    const std::vector<std::string> expected = normal.TraceLines();
+    TestPlatform max({.script = script, .speed = 0.0});
+    ASSERT_EQ(max.Run(ProgramMain), 0);
+    EXPECT_EQ(max.TraceLines().size(), expected.size());
+    EXPECT_TRUE(max.TraceLines() == expected);  // Not printed: hundreds of thousands of lines.
+  }
+}
+
 }  // namespace

@@ -13,6 +13,17 @@ using platform::ScreenHeight;
 using platform::ScreenWidth;
 using platform::Surface;
 
+namespace {
+
+bool OnScreen(long long x, long long y) { return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight; }
+
+std::size_t DrawPoints(Surface& surface, std::uint8_t color, const PixelSet& pixels) {
+  for (const auto& [x, y] : pixels) surface.Set(x, y, color);
+  return pixels.size();
+}
+
+}  // namespace
+
 int PlainLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t color) {
   int painted = 0;
   WalkPlainLine(x1, y1, x2, y2, [&](int x, int y) {
@@ -71,17 +82,91 @@ int ClippedPlainLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint
 }
 
 void PlainCircle(Surface& surface, int centerX, int centerY, int radius, std::uint8_t color) {
-  WalkPlainCircle(centerX, centerY, radius, [&](int x, int y) {
-    if (Surface::Contains(x, y)) surface.Set(x, y, color);
+  WalkPlainCircle(centerX, centerY, radius, [&](long long x, long long y) {
+    if (OnScreen(x, y)) surface.Set(static_cast<int>(x), static_cast<int>(y), color);
   });
 }
 
 PixelSet PlainCirclePixels(int centerX, int centerY, int radius) {
   PixelSet pixels;
-  WalkPlainCircle(centerX, centerY, radius, [&](int x, int y) {
-    if (Surface::Contains(x, y)) pixels.insert({x, y});
+  WalkPlainCircle(centerX, centerY, radius, [&](long long x, long long y) {
+    if (OnScreen(x, y)) pixels.insert({static_cast<int>(x), static_cast<int>(y)});
   });
   return pixels;
+}
+
+int PlainOutline(Surface& surface, int centerX, int centerY, int radius, std::uint8_t color, platform::Aspect aspect) {
+  __extension__ using Wide = __int128;
+  if (radius < 0) return 0;
+  if (aspect.x == aspect.y) {
+    return static_cast<int>(DrawPoints(surface, color, PlainCirclePixels(centerX, centerY, radius)));
+  }
+  PixelSet pixels;
+  const long long cx = centerX, cy = centerY;
+  const auto quad = [&](long long dx, long long dy) {
+    for (const auto& [x, y] : {std::pair{cx + dx, cy + dy}, {cx - dx, cy + dy}, {cx + dx, cy - dy}, {cx - dx, cy - dy}}) {
+      if (OnScreen(x, y)) pixels.insert({static_cast<int>(x), static_cast<int>(y)});
+    }
+  };
+  const long long rx = radius;
+  const long long ry = (rx * aspect.x + aspect.y / 2) / aspect.y;
+  if (rx == 0 || ry == 0) {  // A straight run along the other axis.
+    for (long long d = 0; d <= rx; ++d) quad(d, 0);
+    for (long long d = 0; d <= ry; ++d) quad(0, d);
+    return static_cast<int>(DrawPoints(surface, color, pixels));
+  }
+  const Wide rx2 = Wide{rx} * rx, ry2 = Wide{ry} * ry;
+  Wide x = 0, y = ry;
+  Wide decision = 4 * ry2 - 4 * rx2 * ry + rx2;
+  while (ry2 * x <= rx2 * y) {  // The slope is shallower than -1: step in x.
+    quad(static_cast<long long>(x), static_cast<long long>(y));
+    if (decision < 0) {
+      decision += 4 * ry2 * (2 * x + 3);
+    } else {
+      decision += 4 * ry2 * (2 * x + 3) - 8 * rx2 * (y - 1);
+      --y;
+    }
+    ++x;
+  }
+  decision = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+  while (y >= 0) {  // Steeper: step in y.
+    quad(static_cast<long long>(x), static_cast<long long>(y));
+    if (decision > 0) {
+      decision += 4 * rx2 * (3 - 2 * y);
+    } else {
+      decision += 8 * ry2 * (x + 1) + 4 * rx2 * (3 - 2 * y);
+      ++x;
+    }
+    --y;
+  }
+  return static_cast<int>(DrawPoints(surface, color, pixels));
+}
+
+int PlainImage(Surface& surface, int x, int y, std::span<const std::uint8_t> record, platform::PutMode mode) {
+  if (record.size() < 4) return 0;
+  const long long width = (record[0] | (record[1] << 8)) + 1;
+  const long long height = (record[2] | (record[3] << 8)) + 1;
+  if (static_cast<long long>(record.size()) - 4 < width * height) return 0;
+  if (x < 0 || y < 0 || x + width - 1 > ScreenWidth - 1) return 0;
+  int written = 0;
+  for (long long row = 0; row < height && y + row < ScreenHeight; ++row) {
+    for (long long column = 0; column < width; ++column) {
+      const std::uint8_t source = record[4 + static_cast<std::size_t>(row * width + column)];
+      const int px = static_cast<int>(x + column), py = static_cast<int>(y + row);
+      const std::uint8_t target = surface.At(px, py);
+      std::uint8_t result = source;
+      switch (mode) {
+        case platform::PutMode::Copy: break;
+        case platform::PutMode::Xor: result = target ^ source; break;
+        case platform::PutMode::Or: result = target | source; break;
+        case platform::PutMode::And: result = target & source; break;
+        case platform::PutMode::Not: result = static_cast<std::uint8_t>(~source); break;
+      }
+      surface.Set(px, py, result);
+      ++written;
+    }
+  }
+  return written;
 }
 
 int PlainText(Surface& surface, const platform::DrawingState& state, int x, int y, std::string_view text) {
@@ -96,10 +181,10 @@ int PlainText(Surface& surface, const platform::DrawingState& state, int x, int 
         if ((glyph[row] & (0x80 >> column)) == 0) continue;
         for (int dy = 0; dy < scale; ++dy) {
           for (int dx = 0; dx < scale; ++dx) {
-            const int px = box.left + static_cast<int>(i) * box.cellSize + column * scale + dx;
-            const int py = box.top + row * scale + dy;
-            if (!Surface::Contains(px, py)) continue;
-            surface.Set(px, py, state.color);
+            const long long px = box.left + static_cast<long long>(i) * box.cellSize + column * scale + dx;
+            const long long py = box.top + row * scale + dy;
+            if (!OnScreen(px, py)) continue;
+            surface.Set(static_cast<int>(px), static_cast<int>(py), state.color);
             ++painted;
           }
         }

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <span>
 #include <string_view>
 #include <utility>
 
+#include "platform/raster/circle.h"
 #include "platform/raster/drawing_state.h"
+#include "platform/raster/image.h"
 #include "platform/raster/surface.h"
 
 namespace testing_support {
@@ -38,12 +41,13 @@ void WalkPlainLine(int x1, int y1, int x2, int y2, Plot&& plot) {
 }
 
 // Calls plot(x, y) for the eight mirror images of every step of the midpoint circle, repeats
-// included (the first and a diagonal step have only four distinct ones).
+// included (the first and a diagonal step have only four distinct ones). In 64 bits, so that any
+// int centre and radius give the exact points, however far off the screen.
 template <class Plot>
 void WalkPlainCircle(int centerX, int centerY, int radius, Plot&& plot) {
-  int x = 0;
-  int y = radius;
-  int decision = 1 - radius;
+  long long x = 0;
+  long long y = radius;
+  long long decision = 1 - static_cast<long long>(radius);
   while (x <= y) {
     for (const auto& [dx, dy] : {std::pair{x, y}, {y, x}}) {
       plot(centerX + dx, centerY + dy);
@@ -73,12 +77,22 @@ int ClippedPlainLine(platform::Surface& surface, int x1, int y1, int x2, int y2,
 // The midpoint circle, eight mirrored points a step, each tested against the screen.
 void PlainCircle(platform::Surface& surface, int centerX, int centerY, int radius, std::uint8_t color);
 
+// Circle's outline: the midpoint circle for a square aspect figure, else the midpoint ellipse
+// (vertical radius radius * aspect.x / aspect.y, rounded) in 128-bit arithmetic; each point
+// tested against the screen. Returns the pixels set, repeats once.
+int PlainOutline(platform::Surface& surface, int centerX, int centerY, int radius, std::uint8_t color,
+                 platform::Aspect aspect);
+
+// PutImage's rule pixel by pixel: nothing when x or y is negative or the rightmost column passes
+// the screen, rows below the screen left out. Returns the pixels written.
+int PlainImage(platform::Surface& surface, int x, int y, std::span<const std::uint8_t> record, platform::PutMode mode);
+
 using PixelSet = std::set<std::pair<int, int>>;  // (x, y) pairs.
 
 PixelSet PlainCirclePixels(int centerX, int centerY, int radius);  // On the screen, repeats once.
 
 // Every lit glyph pixel as a size x size square of the state's colour, placed by the state's
-// justification, each screen pixel tested. Returns the pixels set.
+// justification, each screen pixel tested, in 64 bits for any position. Returns the pixels set.
 int PlainText(platform::Surface& surface, const platform::DrawingState& state, int x, int y, std::string_view text);
 
 }  // namespace testing_support

@@ -43,6 +43,33 @@ describe('the demo page', () => {
     });
   }
 
+  test('a lost WebGL context comes back with the same picture', async () => {
+    const menu = readIndexedPng(runHeadless(Seed, [], Quit).shots[0]).rgba;
+    const { page, context, errors } = await session.open(`?seed=${Seed}&renderer=webgl`);
+    await keyRead(page);
+    await page.evaluate(async () => {
+      const canvas = document.getElementById('screen');
+      const loser = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      const event = (name) => new Promise((done) => canvas.addEventListener(name, done, { once: true }));
+      const lost = event('webglcontextlost');
+      loser.loseContext();
+      await lost;
+      // Only once the loss has been handed out in full may the context come back: a later task.
+      await new Promise((done) => setTimeout(done, 100));
+      const restored = event('webglcontextrestored');
+      loser.restoreContext();
+      await restored;
+    });
+    assert.equal(firstDifference(await canvasRgba(page), menu), null);
+    // And it goes on drawing: the colour chart.
+    await page.keyboard.press('b');
+    await keyRead(page);
+    const chart = readIndexedPng(runHeadless(Seed, ['b'], Quit).shots[1]).rgba;
+    assert.equal(firstDifference(await canvasRgba(page), chart), null);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('the Break control ends with code 255 in plain words, and the page starts it again', async () => {
     const { page, context, errors } = await session.open(`?seed=${Seed}`);
     await keyRead(page);

@@ -34,14 +34,19 @@ VirtualNanos Pacer::NextCheck(VirtualNanos now) const {
   return HoldsToWallClock() ? now + CheckInterval : Forever;
 }
 
-int Pacer::CallsPerCheck() const { return HoldsToWallClock() ? CallsBetweenChecks : INT32_MAX; }
+// Without a wall clock to hold to, the checks still come every so many calls, to take the
+// display's input (a signal, headless) however long the program draws between its key checks.
+int Pacer::CallsPerCheck() const { return CallsBetweenChecks; }
 
 // Frames go out on a fixed grid of wall time, one per display refresh. Between two of them the
 // program may run ahead of the wall clock, since nothing it draws shows before the next frame
 // anyway: a busy effect sleeps once a frame, until the frame is due, instead of at every check,
 // and every refresh that has a change shows it. Input is taken at every frame.
 void Pacer::Keep(InputDelivery& input) {
-  if (!HoldsToWallClock()) return;
+  if (!HoldsToWallClock()) {
+    display_.Poll(input);
+    return;
+  }
   for (;;) {
     if (input.QuitRequested()) return;
     if (paused_) {
@@ -56,6 +61,8 @@ void Pacer::Keep(InputDelivery& input) {
       nextFrame_ += FramePeriod;
       if (nextFrame_ <= now) nextFrame_ = now + FramePeriod;  // Fell behind: no backlog of frames.
     }
+    // A break waits for the program's next key read: run to it unpaced, at any speed.
+    if (input.Keys().BreakRequested()) return;
     const WallClock::time_point due = WallTimeOf(clock_.Now());
     if (due <= now) {
       if (now - due > MaxLag) Resync();
@@ -68,6 +75,7 @@ void Pacer::Keep(InputDelivery& input) {
 
 void Pacer::IdleUntilInput(VirtualNanos due, InputDelivery& input) {
   if (dirty_) PresentFrame();
+  if (input.Keys().BreakRequested()) return;
   const WallClock::time_point wake = due == Forever ? wallNow_() + IdleWake : WallTimeOf(due);
   display_.WaitForKey(input, wake);
   if (input.QuitRequested()) return;
@@ -92,6 +100,7 @@ void Pacer::ShowSpeed(std::string_view addition) {
 // A new speed takes effect from now on: the time already run is not re-timed.
 void Pacer::SetSpeed(double factor) {
   costs_.SetSpeed(factor);
+  if (factor != 0.0) charged_ = &costs_;
   Resync();
   if (!paused_) ShowSpeed();
 }
@@ -102,11 +111,15 @@ void Pacer::PresentFrame() {
 }
 
 // The whole program stands still: nothing is drawn or read and virtual time does not move;
-// the wall clock is picked up afresh when it goes on.
+// the wall clock is picked up afresh when it goes on. A break resumes it, so that the program
+// reaches the key read that ends it.
 void Pacer::WaitWhilePaused(InputDelivery& input) {
   if (dirty_) PresentFrame();
-  while (paused_ && !input.QuitRequested()) display_.WaitUntil(input, wallNow_() + IdleWake);
+  while (paused_ && !input.QuitRequested() && !input.Keys().BreakRequested()) {
+    display_.WaitUntil(input, wallNow_() + IdleWake);
+  }
   if (input.QuitRequested()) return;
+  if (paused_) TogglePause();
   Resync();
 }
 

@@ -31,8 +31,11 @@ class Pacer {
   Pacer(Display& display, const Surface& screen, VirtualClock& clock, double speed,
         WallClockReader wallNow = &WallClock::now);
 
+  Pacer(const Pacer&) = delete;  // Holds a pointer to its own cost models.
+  Pacer& operator=(const Pacer&) = delete;
+
   // What an operation costs at the current speed. Inline: every drawing call asks.
-  VirtualNanos Cost(Operation op, int pixels) const { return costs_.Cost(op, pixels); }
+  VirtualNanos Cost(Operation op, int pixels) const { return charged_->Cost(op, pixels); }
   double Speed() const { return costs_.Speed(); }
   bool Paused() const { return paused_; }
   bool HoldsToWallClock() const { return display_.RealTime(); }
@@ -49,13 +52,20 @@ class Pacer {
   int CallsPerCheck() const;
 
   // The pacing check, while graphics mode is open: shows a frame when one is due and sleeps while
-  // virtual time is ahead of the wall clock. Far behind it, the pacer stops catching up.
+  // virtual time is ahead of the wall clock. Far behind it, the pacer stops catching up. On a
+  // display that is not real-time it only takes the display's input.
   void Keep(InputDelivery& input);
 
   // The program waits for a key with none waiting: shows the last frame and sleeps in the display's
   // event wait until input comes or virtual time `due` arrives, then moves virtual time on to the
   // wall clock.
   void IdleUntilInput(VirtualNanos due, InputDelivery& input);
+
+  // While the script has an action ahead on the virtual timeline (after a +N), drawing at the `max`
+  // speed costs what it does at the normal speed: +N then stands for N ms of the demo at its own
+  // pace, not for as many key checks as fit in N ms, which in a polling effect took seconds of
+  // wall time per virtual millisecond.
+  void ScriptWaitingForTime(bool waiting) { charged_ = waiting && costs_.Speed() == 0.0 ? &normalCosts_ : &costs_; }
 
   // The user's speed and pause keys.
   void SlowDown();
@@ -77,6 +87,8 @@ class Pacer {
   VirtualClock& clock_;
   WallClockReader wallNow_;
   CostModel costs_;
+  CostModel normalCosts_;                // The speed-1 costs.
+  const CostModel* charged_ = &costs_;  // The model Cost() uses.
   bool paused_ = false;
   bool dirty_ = true;
   WallClock::time_point wallBase_;  // The wall time at which virtual time was virtualBase_.

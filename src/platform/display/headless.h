@@ -1,19 +1,31 @@
-// The headless front end: no output and no input of its own; the script drives it.
+// The headless front end: no output and no input of its own; the script drives it. A signal to
+// end the program is its only input.
 #pragma once
 
+#include <optional>
+
 #include "platform/display/display.h"
+#include "platform/display/quit_signals.h"
 
 namespace platform {
 
 class HeadlessDisplay final : public Display {
  public:
   std::string_view Name() const override { return "headless"; }
-  bool Open(std::string&) override { return true; }
-  void Close() override {}
+  bool Open(std::string&) override {
+    signals_.emplace();
+    return true;
+  }
+  void Close() override { signals_.reset(); }
   bool RealTime() const override { return false; }
   void Present(const Surface&, const Palette&) override {}
-  void Poll(InputSink&) override {}
+  void Poll(InputSink& sink) override {
+    if (signals_ && signals_->Pending()) sink.DeliverQuit();
+  }
   void WaitUntil(InputSink&, WallClock::time_point) override {}
+
+ private:
+  std::optional<QuitSignals> signals_;
 };
 
 }  // namespace platform

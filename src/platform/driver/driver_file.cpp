@@ -81,8 +81,8 @@ DriverLoad ParseDriverText(std::string_view text, std::string_view expectedName)
       driver.modes.push_back({*number, *width, *height, *colors});
     } else if (key == "aspect") {
       if (sawAspect || words.size() != 3) return Malformed();
-      const auto x = ParseNumber(words[1], 1, 10000);
-      const auto y = ParseNumber(words[2], 1, 10000);
+      const auto x = ParseNumber(words[1], 1, MaxAspectTerm);
+      const auto y = ParseNumber(words[2], 1, MaxAspectTerm);
       if (!x || !y) return Malformed();
       driver.aspect = {*x, *y};
       sawAspect = true;

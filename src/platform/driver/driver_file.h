@@ -33,6 +33,8 @@ struct DriverLoad {
 };
 
 inline constexpr std::size_t MaxDriverFileSize = 4096;  // A larger file does not fit in memory.
+// Each term of the aspect figure lies in 1..MaxAspectTerm: the ellipse is exact for every radius there.
+inline constexpr int MaxAspectTerm = 10000;
 
 // Reads and checks a driver file; any content at all gives a status, never a crash.
 DriverLoad LoadDriverFile(const std::filesystem::path& file, std::string_view expectedName);

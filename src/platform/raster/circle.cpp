@@ -1,37 +1,15 @@
 // Midpoint circles, and midpoint ellipses when the aspect figure is not square.
 #include "platform/raster/circle.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/raster/ellipse.h"
+
 namespace platform {
 namespace {
-
-class OutlinePlotter {
- public:
-  OutlinePlotter(Surface& surface, int centerX, int centerY, std::uint8_t color)
-      : surface_(surface), centerX_(centerX), centerY_(centerY), color_(color) {}
-
-  // The four points mirrored about both axes through the centre.
-  void PlotQuad(int dx, int dy) {
-    Plot(centerX_ + dx, centerY_ + dy);
-    if (dx != 0) Plot(centerX_ - dx, centerY_ + dy);
-    if (dy != 0) Plot(centerX_ + dx, centerY_ - dy);
-    if (dx != 0 && dy != 0) Plot(centerX_ - dx, centerY_ - dy);
-  }
-
-  int Painted() const { return painted_; }
-
- private:
-  void Plot(int x, int y) {
-    if (!Surface::Contains(x, y)) return;
-    surface_.Set(x, y, color_);
-    ++painted_;
-  }
-
-  Surface& surface_;
-  int centerX_;
-  int centerY_;
-  std::uint8_t color_;
-  int painted_ = 0;
-};
 
 // The midpoint circle walks one octant, x = 0, 1, ... while x <= y, and sets each point's eight
 // mirror images. The first step (x = 0) and a last one on the diagonal (x = y) have only four
@@ -93,10 +71,36 @@ int TraceCircleOnScreen(Surface& surface, int centerX, int centerY, int radius, 
   return painted;
 }
 
-// A circle that crosses the screen's edges: each of a step's four rows tested once, then the
-// two columns on it. The pixel pointer and the count are locals, kept in registers: a store
-// through a byte pointer may alias any object in memory.
-inline int PlotRowPair(std::uint8_t* pixels, int y, int left, int right, std::uint8_t color) {
+// A circle that crosses the screen's edges. Centres and radii may be anything an int holds, so
+// coordinates are 64-bit. Only the octant's steps that can reach the screen are walked: a step x
+// puts points on the columns centre +-x and on the rows centre +-x, so it can be seen only
+// when x lies in one of four ranges 800 or 600 steps long, and y at the first step of each range
+// comes from a closed form. The cost stays bounded by the screen whatever the radius.
+__extension__ using Wide = unsigned __int128;
+
+std::uint64_t FloorSqrt(std::uint64_t n) {
+  auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
+  while (Wide{root} * root > n) --root;
+  while (Wide{root + 1} * (root + 1) <= n) ++root;
+  return root;
+}
+
+// The midpoint loop's y at step x: the y with (2y - 1)^2 < 4(r^2 - x^2) <= (2y + 1)^2, the
+// point whose midpoints on either side lie inside and outside the circle. 4r^2 < 2^64 for any
+// int radius.
+std::int64_t OctantY(std::int64_t radius, std::int64_t x) {
+  const std::uint64_t n = 4 * (static_cast<std::uint64_t>(radius) * static_cast<std::uint64_t>(radius) -
+                               static_cast<std::uint64_t>(x) * static_cast<std::uint64_t>(x));
+  std::uint64_t odd = FloorSqrt(n);
+  if (Wide{odd} * odd < n) ++odd;  // The smallest k with k^2 >= n ...
+  if (odd % 2 == 0) ++odd;         // ... made odd: 2y + 1.
+  return static_cast<std::int64_t>((odd - 1) / 2);
+}
+
+// Each of a step's four rows is tested once, then the two columns on it. The pixel pointer and
+// the count are locals, kept in registers: a store through a byte pointer may alias any object.
+template <typename Coordinate>
+inline int PlotRowPair(std::uint8_t* pixels, Coordinate y, Coordinate left, Coordinate right, std::uint8_t color) {
   if (y < 0 || y >= ScreenHeight) return 0;
   std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
   int painted = 0;
@@ -111,71 +115,89 @@ inline int PlotRowPair(std::uint8_t* pixels, int y, int left, int right, std::ui
   return painted;
 }
 
+struct StepRange {
+  std::int64_t first;
+  std::int64_t last;
+};
+
+// Walks steps first..last of the octant (first >= 1), and no further than its end (x <= y). Int
+// coordinates when centre +- radius fits in one, which the common circles near the screen do.
+template <typename Coordinate, bool WholeOctant = false>
+int TraceOctantSteps(std::uint8_t* pixels, Coordinate cx, Coordinate cy, Coordinate radius, StepRange steps,
+                     std::uint8_t color) {
+  Coordinate x = static_cast<Coordinate>(steps.first);
+  Coordinate y;
+  Coordinate decision;  // The loop's: (x + 1)^2 + (y - 1/2)^2 - r^2 - 1/4, within a few r of 0.
+  if (x == 1) {  // One step of the loop from x = 0, y = r, decision 1 - r.
+    y = radius;
+    decision = 1 - radius;
+    if (decision < 0) {
+      decision += 3;
+    } else {
+      decision += 5 - 2 * radius;
+      --y;
+    }
+  } else {
+    y = static_cast<Coordinate>(OctantY(radius, x));
+    decision = static_cast<Coordinate>(Wide{static_cast<std::uint64_t>(x + 1)} * static_cast<std::uint64_t>(x + 1) +
+                                       Wide{static_cast<std::uint64_t>(y)} * static_cast<std::uint64_t>(y) -
+                                       static_cast<std::uint64_t>(y) -
+                                       Wide{static_cast<std::uint64_t>(radius)} * static_cast<std::uint64_t>(radius));
+  }
+  const std::int64_t last = steps.last;
+  int painted = 0;
+  for (; x < y && (WholeOctant || x <= last); ++x) {  // Eight distinct points a step.
+    painted += PlotRowPair(pixels, cy + y, cx - x, cx + x, color);
+    painted += PlotRowPair(pixels, cy - y, cx - x, cx + x, color);
+    painted += PlotRowPair(pixels, cy + x, cx - y, cx + y, color);
+    painted += PlotRowPair(pixels, cy - x, cx - y, cx + y, color);
+    if (decision < 0) {
+      decision += 2 * x + 3;
+    } else {
+      decision += 2 * (x - y) + 5;
+      --y;
+    }
+  }
+  if (x == y && (WholeOctant || x <= last)) {  // On the diagonal: four, and the octant ends.
+    painted += PlotRowPair(pixels, cy + x, cx - x, cx + x, color);
+    painted += PlotRowPair(pixels, cy - x, cx - x, cx + x, color);
+  }
+  return painted;
+}
+
 int TraceCircleClipped(Surface& surface, int centerX, int centerY, int radius, std::uint8_t color) {
   std::uint8_t* const pixels = surface.Row(0);
+  const std::int64_t cx = centerX, cy = centerY, r = radius;
   if (radius == 0) {
     if (!Surface::Contains(centerX, centerY)) return 0;
     surface.Set(centerX, centerY, color);
     return 1;
   }
-  const auto plotOne = [pixels, color](int x, int y) {
-    if (!Surface::Contains(x, y)) return 0;
-    pixels[static_cast<std::ptrdiff_t>(y) * ScreenWidth + x] = color;
+  const auto plotOne = [pixels, color](std::int64_t x, std::int64_t y) {
+    if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return 0;
+    pixels[y * ScreenWidth + x] = color;
     return 1;
   };
-  int painted = plotOne(centerX, centerY + radius) + plotOne(centerX, centerY - radius) +
-                plotOne(centerX + radius, centerY) + plotOne(centerX - radius, centerY);
-  MidpointStep step(radius);
-  step.Next();
-  for (; step.x < step.y; step.Next()) {
-    const int x = step.x, y = step.y;
-    painted += PlotRowPair(pixels, centerY + y, centerX - x, centerX + x, color);
-    painted += PlotRowPair(pixels, centerY - y, centerX - x, centerX + x, color);
-    painted += PlotRowPair(pixels, centerY + x, centerX - y, centerX + y, color);
-    painted += PlotRowPair(pixels, centerY - x, centerX - y, centerX + y, color);
+  int painted = plotOne(cx, cy + r) + plotOne(cx, cy - r) + plotOne(cx + r, cy) + plotOne(cx - r, cy);
+  // A small circle's octant is walked whole: it is shorter than the four stretches could be.
+  constexpr int Near = 1 << 29;
+  if (radius <= 4096 && centerX > -Near && centerX < Near && centerY > -Near && centerY < Near) {
+    return painted + TraceOctantSteps<int, true>(pixels, centerX, centerY, radius, {1, radius}, color);
   }
-  if (step.x == step.y) {
-    const int d = step.x;
-    painted += PlotRowPair(pixels, centerY + d, centerX - d, centerX + d, color);
-    painted += PlotRowPair(pixels, centerY - d, centerX - d, centerX + d, color);
+  // Steps whose columns cx +- x or rows cy +- x lie on the screen, in order, overlaps merged.
+  std::array<StepRange, 4> ranges = {{
+      {-cx, ScreenWidth - 1 - cx}, {cx - (ScreenWidth - 1), cx},
+      {-cy, ScreenHeight - 1 - cy}, {cy - (ScreenHeight - 1), cy},
+  }};
+  std::sort(ranges.begin(), ranges.end(), [](StepRange a, StepRange b) { return a.first < b.first; });
+  std::int64_t next = 1;  // The first step not yet walked.
+  for (const StepRange range : ranges) {
+    const StepRange steps{std::max(range.first, next), std::min(range.last, r)};
+    if (steps.first > steps.last) continue;
+    painted += TraceOctantSteps<std::int64_t>(pixels, cx, cy, r, steps, color);
+    next = steps.last + 1;
   }
   return painted;
-}
-
-void TraceEllipse(OutlinePlotter& plot, long long rx, long long ry) {
-  if (rx == 0 || ry == 0) {  // Degenerate: a straight run along the other axis.
-    for (long long d = 0; d <= rx; ++d) plot.PlotQuad(static_cast<int>(d), 0);
-    for (long long d = 0; d <= ry; ++d) plot.PlotQuad(0, static_cast<int>(d));
-    return;
-  }
-  const long long rx2 = rx * rx;
-  const long long ry2 = ry * ry;
-  long long x = 0;
-  long long y = ry;
-  // Region 1: the slope is shallower than -1.
-  long long decision = 4 * ry2 - 4 * rx2 * ry + rx2;
-  while (ry2 * x <= rx2 * y) {
-    plot.PlotQuad(static_cast<int>(x), static_cast<int>(y));
-    if (decision < 0) {
-      decision += 4 * ry2 * (2 * x + 3);
-    } else {
-      decision += 4 * ry2 * (2 * x + 3) - 8 * rx2 * (y - 1);
-      --y;
-    }
-    ++x;
-  }
-  // Region 2: steeper than -1, step in y.
-  decision = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
-  while (y >= 0) {
-    plot.PlotQuad(static_cast<int>(x), static_cast<int>(y));
-    if (decision > 0) {
-      decision += 4 * rx2 * (3 - 2 * y);
-    } else {
-      decision += 8 * ry2 * (x + 1) + 4 * rx2 * (3 - 2 * y);
-      ++x;
-    }
-    --y;
-  }
 }
 
 }  // namespace
@@ -190,10 +212,8 @@ int DrawCircle(Surface& surface, int centerX, int centerY, int radius, std::uint
     return onScreen ? TraceCircleOnScreen(surface, centerX, centerY, radius, color)
                     : TraceCircleClipped(surface, centerX, centerY, radius, color);
   }
-  OutlinePlotter plot(surface, centerX, centerY, color);
-  const long long verticalRadius = (static_cast<long long>(radius) * aspect.x + aspect.y / 2) / aspect.y;
-  TraceEllipse(plot, radius, verticalRadius);
-  return plot.Painted();
+  const std::int64_t rx = radius;
+  return DrawEllipse(surface, centerX, centerY, rx, (rx * aspect.x + aspect.y / 2) / aspect.y, color);
 }
 
 }  // namespace platform

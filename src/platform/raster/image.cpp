@@ -100,7 +100,8 @@ std::optional<ImageSize> ReadImageSize(std::span<const std::uint8_t> record) {
 
 int DrawImage(Surface& surface, int x, int y, std::span<const std::uint8_t> record, PutMode mode) {
   const std::optional<ImageSize> size = ReadImageSize(record);
-  if (!size || x < 0 || y < 0 || x + size->width - 1 > ScreenWidth - 1) return 0;
+  // In 64 bits: an x near INT_MAX plus the width must not wrap round onto the screen.
+  if (!size || x < 0 || y < 0 || static_cast<std::int64_t>(x) + size->width - 1 > ScreenWidth - 1) return 0;
   const int rows = std::min(size->height, ScreenHeight - y);
   if (rows <= 0) return 0;
   const std::uint8_t* source = record.data() + 4;

@@ -12,7 +12,7 @@ namespace platform {
 
 TextBox PlaceText(const DrawingState& state, int x, int y, std::size_t length) {
   const int cell = CellSize(state.charSize);
-  const int width = static_cast<int>(length) * cell;
+  const std::int64_t width = static_cast<std::int64_t>(length) * cell;
   TextBox box{x, y, cell, width};
   switch (state.horizontal) {
     case HorizontalJustify::Left: box.left = x; break;
@@ -21,8 +21,8 @@ TextBox PlaceText(const DrawingState& state, int x, int y, std::size_t length) {
   }
   switch (state.vertical) {
     case VerticalJustify::Top: box.top = y; break;
-    case VerticalJustify::Center: box.top = y - cell / 2; break;
-    case VerticalJustify::Bottom: box.top = y - cell; break;
+    case VerticalJustify::Center: box.top = static_cast<std::int64_t>(y) - cell / 2; break;
+    case VerticalJustify::Bottom: box.top = static_cast<std::int64_t>(y) - cell; break;
   }
   return box;
 }
@@ -66,23 +66,28 @@ int DrawCellAtSizeOne(Surface& surface, const Glyph& glyph, int left, int top, s
 // large the text.
 int DrawText(Surface& surface, const DrawingState& state, int x, int y, std::string_view text) {
   const TextBox box = PlaceText(state, x, y, text.size());
-  if (box.left < 0 || text.empty()) return 0;
+  // Nothing of a text above or below the screen, or starting past its right edge, can show: its
+  // cost is bounded by the screen, not by its length, and the rows below fit in an int.
+  if (box.left < 0 || box.left >= ScreenWidth || text.empty()) return 0;
+  if (box.top >= ScreenHeight || box.top + box.cellSize <= 0) return 0;
+  const int textLeft = static_cast<int>(box.left), textTop = static_cast<int>(box.top);
   const int scale = box.cellSize / 8;
   const std::uint64_t word = ColorWord(state.color);
   int painted = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int cellLeft = box.left + static_cast<int>(i) * box.cellSize;
+    // i is below ScreenWidth here: the cells before it all started on the screen.
+    const int cellLeft = textLeft + static_cast<int>(i) * box.cellSize;
     if (cellLeft >= ScreenWidth) break;
     const Glyph& glyph = GlyphFor(static_cast<unsigned char>(text[i]));
     if (scale == 1) {
-      painted += DrawCellAtSizeOne(surface, glyph, cellLeft, box.top, word);
+      painted += DrawCellAtSizeOne(surface, glyph, cellLeft, textTop, word);
       continue;
     }
     for (int row = 0; row < 8; ++row) {
       unsigned bits = glyph[row];  // Bit 7 is the leftmost column.
       if (bits == 0) continue;
-      const int top = std::max(box.top + row * scale, 0);
-      const int bottom = std::min(box.top + (row + 1) * scale, ScreenHeight);
+      const int top = std::max(textTop + row * scale, 0);
+      const int bottom = std::min(textTop + (row + 1) * scale, ScreenHeight);
       if (top >= bottom) continue;
       int column = 0;
       while (bits != 0) {

@@ -1,6 +1,8 @@
 // Text output in the built-in font: placement by justification, glyph pixels only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/raster/drawing_state.h"
@@ -9,11 +11,12 @@
 namespace platform {
 
 // Where a text's first cell starts, and the cell size, for the state's justification and size.
+// In 64 bits: any int position and any length at the largest size stay exact.
 struct TextBox {
-  int left;
-  int top;
+  std::int64_t left;
+  std::int64_t top;
   int cellSize;
-  int width;  // All cells together.
+  std::int64_t width;  // All cells together.
 };
 
 TextBox PlaceText(const DrawingState& state, int x, int y, std::size_t length);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/keyboard/key_names.h"
+#include "platform/settings/quote_value.h"
 #include "platform/settings/settings.h"
 
 namespace platform {
@@ -19,12 +20,14 @@ ScriptAction Action(ScriptAction::Kind kind, Keystroke key = {}) {
 }
 
 [[noreturn]] void Reject(std::string_view token, std::string_view why) {
-  throw SettingError("BGI_SCRIPT: " + std::string(why) + " '" + std::string(token) + "'");
+  throw SettingError("BGI_SCRIPT: " + std::string(why) + " " + QuoteValue(token));
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// Digits only: no sign, so "-0" is as wrong as "-1".
 std::optional<long long> ParseWhole(std::string_view digits, long long high) {
+  if (digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   long long value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < 0 || value > high) {

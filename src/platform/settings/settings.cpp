@@ -1,21 +1,26 @@
 // Parses each BGI_* variable; an unknown name or a malformed value is an error of its own.
 #include "platform/settings/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <string_view>
+
+#include "platform/settings/quote_value.h"
+#include "platform/snapshot/output_file.h"
 
 namespace platform {
 namespace {
 
 [[noreturn]] void Reject(std::string_view name, std::string_view expected, std::string_view value) {
-  throw SettingError(std::string(name) + ": expected " + std::string(expected) + ", got '" + std::string(value) + "'");
+  throw SettingError(std::string(name) + ": expected " + std::string(expected) + ", got " + QuoteValue(value));
 }
 
 template <typename Choice, std::size_t N>
@@ -98,19 +103,47 @@ void ParseSeed(Settings& settings, std::string_view value) {
   settings.seed = seed;
 }
 
+[[noreturn]] void RejectScriptFile(const std::string& path, std::string_view why) {
+  throw SettingError("BGI_SCRIPT: cannot read script file " + QuoteValue(path) + ": " + std::string(why));
+}
+
+// Reads at most one byte past the limit, so that /dev/zero or a huge file costs no more than that.
+std::string ReadScriptFile(const std::string& path) {
+  if (path.empty()) RejectScriptFile(path, "no file name after '@'");
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) RejectScriptFile(path, std::strerror(errno));
+  struct stat status {};
+  if (fstat(file, &status) == 0 && S_ISDIR(status.st_mode)) {
+    close(file);
+    RejectScriptFile(path, "it is a directory");
+  }
+  std::string text(MaxScriptBytes + 1, '\0');
+  std::size_t size = 0;
+  while (size < text.size()) {
+    const ssize_t got = read(file, text.data() + size, text.size() - size);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      close(file);
+      RejectScriptFile(path, std::strerror(error));
+    }
+    size += static_cast<std::size_t>(got);
+  }
+  close(file);
+  if (size > MaxScriptBytes) RejectScriptFile(path, "larger than 1 MiB");
+  OutputFile::Protect(path);  // No trace, snapshot or recording may overwrite it.
+  text.resize(size);
+  return text;
+}
+
 void ParseScript(Settings& settings, std::string_view value) {
   if (value.empty() || value.front() != '@') {
+    if (value.size() > MaxScriptBytes) throw SettingError("BGI_SCRIPT: the script is larger than 1 MiB");
     settings.script = std::string(value);
     return;
   }
-  const std::string path(value.substr(1));
-  std::ifstream in(path, std::ios::binary);
-  if (path.empty() || !in) {
-    throw SettingError("BGI_SCRIPT: cannot read script file '" + path + "': " + std::strerror(errno));
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  settings.script = text.str();
+  settings.script = ReadScriptFile(std::string(value.substr(1)));
 }
 
 void ParseTrace(Settings& settings, std::string_view value) { settings.tracePath = std::string(value); }
@@ -183,7 +216,7 @@ Settings ParseSettings(const SettingValues& values) {
     for (const SettingParser& candidate : Parsers) {
       if (candidate.name == name) parser = &candidate;
     }
-    if (!parser) throw SettingError(name + ": unknown setting (known: " + KnownNames() + ")");
+    if (!parser) throw SettingError(EscapeValue(name) + ": unknown setting (known: " + KnownNames() + ")");
     if (!value.empty()) parser->parse(settings, value);  // An empty value keeps the default.
   }
   return settings;

@@ -1,6 +1,7 @@
 // The platform's settings, read from BGI_* environment variables before the program starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,6 +21,8 @@ enum class RendererChoice { Auto, Gpu, Surface };
 
 // What the terminal front end draws with; Auto asks the terminal.
 enum class TerminalMode { Auto, Kitty, Sixel, Iterm, Symbols, HalfBlocks, Colors256, Colors16 };
+
+inline constexpr std::size_t MaxScriptBytes = 1 << 20;  // A script, given or read from a file.
 
 struct Settings {
   VideoChoice video = VideoChoice::Auto;

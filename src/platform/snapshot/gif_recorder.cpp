@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/raster/palette.h"
+#include "platform/settings/quote_value.h"
 
 namespace platform {
 namespace {
@@ -63,15 +64,13 @@ GifRecorder::~GifRecorder() { Close(); }
 
 std::unique_ptr<GifRecorder> GifRecorder::Open(const std::filesystem::path& path, std::string& error) {
   std::unique_ptr<GifRecorder> recorder(new GifRecorder(path));
-  recorder->sink_.file = std::fopen(path.c_str(), "wb");
-  if (!recorder->sink_.file) {
-    error = "cannot record '" + path.string() + "': " + std::strerror(errno);
-    return nullptr;
-  }
+  recorder->output_ = OutputFile::Create(path, "cannot record", error);
+  if (!recorder->output_) return nullptr;
+  recorder->sink_.file = recorder->output_->Stream();
   int code = 0;
   recorder->gif_ = EGifOpen(&recorder->sink_, WriteToSink, &code);
   if (!recorder->gif_) {
-    error = "cannot record '" + path.string() + "': " + GifReason(code);
+    error = "cannot record " + QuoteValue(path.string()) + ": " + GifReason(code);
     return nullptr;
   }
   if (!recorder->WriteHeader()) {
@@ -193,7 +192,8 @@ bool GifRecorder::WriteControl(int delayCentis, int transparent) {
   return true;
 }
 
-// Writes the trailer and closes the file; false if either fails. Safe to call more than once.
+// Writes the trailer and puts the file in place; false if anything failed, and then no file is
+// left under the name. Safe to call more than once.
 bool GifRecorder::Close() {
   bool ok = true;
   if (gif_) {
@@ -201,11 +201,14 @@ bool GifRecorder::Close() {
     ok = EGifCloseFile(gif_, &code) != GIF_ERROR;
     gif_ = nullptr;
   }
-  if (sink_.file) {
-    if (std::fclose(sink_.file) != 0 && sink_.error == 0) sink_.error = errno;
-    sink_.file = nullptr;
-  }
-  return ok && sink_.error == 0;
+  sink_.file = nullptr;
+  if (!output_) return ok && sink_.error == 0 && error_.empty();
+  std::unique_ptr<OutputFile> output = std::move(output_);
+  if (!ok || sink_.error != 0 || !error_.empty()) return false;  // Dropping it removes the partial file.
+  std::string reason;
+  if (output->Commit(reason)) return true;
+  if (error_.empty()) error_ = reason;
+  return false;
 }
 
 // Keeps the first failure as one line: the system's reason for a failed write, else giflib's.
@@ -216,7 +219,7 @@ void GifRecorder::Fail(const char* reason) {
   } else if (!reason) {
     reason = gif_ ? GifReason(gif_->Error) : "write failed";
   }
-  error_ = "cannot record '" + path_.string() + "': " + reason;
+  error_ = "cannot record " + QuoteValue(path_.string()) + ": " + reason;
 }
 
 }  // namespace platform

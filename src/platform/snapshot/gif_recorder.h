@@ -11,6 +11,7 @@
 #include "platform/clock/virtual_clock.h"
 #include "platform/raster/surface.h"
 #include "platform/snapshot/changed_area.h"
+#include "platform/snapshot/output_file.h"
 
 struct GifFileType;
 
@@ -56,6 +57,7 @@ class GifRecorder {
   void Fail(const char* what);
 
   std::filesystem::path path_;
+  std::unique_ptr<OutputFile> output_;  // Renamed into place by a successful Close().
   Sink sink_;
   GifFileType* gif_ = nullptr;
   std::string error_;  // The first failure; once set, nothing more is written.

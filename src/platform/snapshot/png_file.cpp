@@ -6,14 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+
+#include "platform/settings/quote_value.h"
+#include "platform/snapshot/output_file.h"
 
 namespace platform {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
   auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
@@ -23,23 +23,29 @@ struct FileCloser {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+std::string QuotedFailure(const std::filesystem::path& path, const std::string& reason) {
+  return "cannot write snapshot " + QuoteValue(path.string()) + ": " + reason;
+}
+
 }  // namespace
 
 void WriteIndexedPng(const std::filesystem::path& path, const Surface& screen, const Palette& palette) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw SnapshotError("cannot write snapshot '" + path.string() + "': " + std::strerror(errno));
   std::string reason;
+  const std::unique_ptr<OutputFile> output = OutputFile::Create(path, "cannot write snapshot", reason);
+  if (!output) throw SnapshotError(reason);
+  std::FILE* const file = output->Stream();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(file);
-    throw SnapshotError("cannot write snapshot '" + path.string() + "': out of memory");
+    throw SnapshotError(output->Failure(ENOMEM));
   }
   volatile bool failed = false;
+  volatile int writeError = 0;
   // No C++ objects with destructors live between setjmp and the calls that may longjmp.
   if (setjmp(png_jmpbuf(png))) {
     failed = true;
+    writeError = std::ferror(file) ? errno : 0;
   } else {
     png_init_io(png, file);
     png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -52,10 +58,10 @@ void WriteIndexedPng(const std::filesystem::path& path, const Surface& screen, c
     png_write_end(png, info);
   }
   png_destroy_write_struct(&png, &info);
-  const bool closeFailed = std::fclose(file) != 0;
-  if (failed || closeFailed) {
-    throw SnapshotError("cannot write snapshot '" + path.string() + "': " + (failed ? reason : std::strerror(errno)));
-  }
+  // A failed write is reported with the OS's reason, libpng's only when the stream has none.
+  if (failed) throw SnapshotError(writeError != 0 ? output->Failure(writeError) : QuotedFailure(path, reason));
+  std::string error;
+  if (!output->Commit(error)) throw SnapshotError(error);
 }
 
 }  // namespace platform

@@ -1,9 +1,21 @@
 // Formats and stores trace lines.
 #include "platform/trace/trace.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/settings/settings.h"
+
 namespace platform {
 
-Trace::Trace(std::unique_ptr<std::ostream> out) : enabled_(true), out_(std::move(out)) {}
+Trace Trace::ToFile(const std::string& path) {
+  std::string error;
+  Trace trace;
+  trace.file_ = OutputFile::Create(path, "BGI_TRACE: cannot write trace file", error);
+  if (!trace.file_) throw SettingError(error);
+  trace.enabled_ = true;
+  return trace;
+}
 
 Trace Trace::InMemory() {
   Trace trace;
@@ -18,11 +30,32 @@ void Trace::Write(std::string line) {
     lines_.push_back(std::move(line));
     return;
   }
-  *out_ << line << '\n';
+  std::FILE* stream = file_->Stream();
+  if (std::fwrite(line.data(), 1, line.size(), stream) != line.size() || std::fputc('\n', stream) == EOF) Fail(errno);
 }
 
 void Trace::Flush() {
-  if (out_) out_->flush();
+  if (file_ && !failure_ && std::fflush(file_->Stream()) != 0) Fail(errno);
+}
+
+void Trace::Fail(int code) {
+  enabled_ = false;
+  if (!failure_) failure_ = file_->Failure(code != 0 ? code : EIO);
+}
+
+std::optional<std::string> Trace::TakeFailure() {
+  if (!FailurePending()) return std::nullopt;
+  failureTaken_ = true;
+  return failure_;
+}
+
+void Trace::Finish() {
+  if (!file_) return;
+  enabled_ = false;
+  std::unique_ptr<OutputFile> file = std::move(file_);
+  if (failure_) return;  // Dropping the file removes what was written.
+  std::string error;
+  if (!file->Commit(error)) failure_ = error;
 }
 
 TraceLine& TraceLine::Int(long long value) {

@@ -2,31 +2,45 @@
 #pragma once
 
 #include <memory>
-#include <ostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/snapshot/output_file.h"
 
 namespace platform {
 
 class Trace {
  public:
-  Trace() = default;                                   // Off.
-  explicit Trace(std::unique_ptr<std::ostream> out);   // Writes to a stream (a file).
-  static Trace InMemory();                             // Keeps the lines, for tests.
+  Trace() = default;                               // Off.
+  static Trace ToFile(const std::string& path);    // Throws SettingError with the OS's reason.
+  static Trace InMemory();                         // Keeps the lines, for tests.
 
   bool Enabled() const { return enabled_; }
-  void Write(std::string line);
+  void Write(std::string line);  // A failed write turns the trace off and keeps the reason.
   void Flush();
+
+  // The first failed write's one-line message, handed out once: whoever takes it reports it.
+  std::optional<std::string> TakeFailure();
+  bool Failed() const { return failure_.has_value(); }
+  bool FailurePending() const { return failure_.has_value() && !failureTaken_; }
+
+  // Flushes and puts the file in place under its name; a failure is kept as above.
+  void Finish();
 
   const std::vector<std::string>& Lines() const { return lines_; }  // In-memory traces only.
   void ClearLines() { lines_.clear(); }
 
  private:
+  void Fail(int code);
+
   bool enabled_ = false;
   bool inMemory_ = false;
-  std::unique_ptr<std::ostream> out_;
+  std::unique_ptr<OutputFile> file_;
   std::vector<std::string> lines_;
+  std::optional<std::string> failure_;
+  bool failureTaken_ = false;
 };
 
 // Builds one trace line: `Name arg arg -> result`.

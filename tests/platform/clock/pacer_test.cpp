@@ -156,6 +156,33 @@ TEST_F(PacerTest, QuitEndsAPauseAtOnce) {
   EXPECT_EQ(display_.waits, 3);
 }
 
+// A break is acted on at the program's next key read: a pause ends, and nothing holds the program
+// back from that read, however slow the speed.
+TEST_F(PacerTest, ABreakEndsAPauseAndIsNeverHeldBack) {
+  pacer_.Start();
+  pacer_.TogglePause();
+  display_.onWait = [](InputSink& sink, int wait) {
+    if (wait == 2) sink.DeliverBreak();
+    if (wait == 50) sink.DeliverQuit();  // Should the break be ignored: end the test, not hang it.
+  };
+  pacer_.Keep(input_);
+  EXPECT_FALSE(input_.QuitRequested());
+  EXPECT_FALSE(pacer_.Paused());
+  EXPECT_EQ(display_.waits, 2);
+  EXPECT_EQ(display_.statuses.back(), "speed normal");
+
+  for (int step = 0; step < 1000; ++step) input_.DeliverCommand(PlatformCommand::SlowDown);
+  const WallClock::time_point before = fakeNow;
+  const int waitsBefore = display_.waits;
+  for (int call = 0; call < 100; ++call) {
+    clock_.Advance(pacer_.Cost(Operation::Line, 800));
+    pacer_.Keep(input_);
+  }
+  pacer_.IdleUntilInput(clock_.Now() + 1000 * NanosPerMilli, input_);
+  EXPECT_EQ(display_.waits, waitsBefore);
+  EXPECT_EQ(fakeNow, before);
+}
+
 TEST_F(PacerTest, SpeedStepsDivideTheCostsAndAreShown) {
   const VirtualNanos normal = pacer_.Cost(Operation::Line, 100);
   input_.DeliverCommand(PlatformCommand::SpeedUp);

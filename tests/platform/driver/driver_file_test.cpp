@@ -72,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"overflowing number", "dromb-driver 1\nname SVGA256\nmode 3 99999999999999999999 600 256\n",
                 GraphStatus::InvalidDriver},
         BadText{"zero aspect", "dromb-driver 1\nname SVGA256\nmode 3 800 600 256\naspect 0 1\n", GraphStatus::InvalidDriver},
+        // The ellipse is exact for terms up to 10000, and only there.
+        BadText{"largest aspects", "dromb-driver 1\nname SVGA256\nmode 3 800 600 256\naspect 10000 1\n", GraphStatus::Ok},
+        BadText{"smallest aspects", "dromb-driver 1\nname SVGA256\nmode 3 800 600 256\naspect 1 10000\n", GraphStatus::Ok},
+        BadText{"aspect past the range", "dromb-driver 1\nname SVGA256\nmode 3 800 600 256\naspect 10001 1\n",
+                GraphStatus::InvalidDriver},
         BadText{"unknown key", Good + "colour 4\n", GraphStatus::InvalidDriver},
         BadText{"binary bytes", Good + std::string("\x00\xFF", 2), GraphStatus::InvalidDriver}));
 

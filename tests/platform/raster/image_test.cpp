@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace platform {
@@ -32,10 +33,10 @@ TEST_P(PutImageEdges, DrawsWholeRowsOrNothing) {
   EXPECT_EQ(DrawImage(surface, c.x, c.y, record, PutMode::Copy), c.rowsDrawn * 32);
   for (int r = 0; r < 32; ++r) {
     for (int col = 0; col < 32; ++col) {
-      const int x = c.x + col, y = c.y + r;
-      if (!Surface::Contains(x, y)) continue;
+      const long long x = static_cast<long long>(c.x) + col, y = static_cast<long long>(c.y) + r;
+      if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) continue;
       const std::uint8_t expected = r < c.rowsDrawn ? record[4 + r * 32 + col] : 0;
-      ASSERT_EQ(surface.At(x, y), expected) << "row " << r << " column " << col;
+      ASSERT_EQ(surface.At(static_cast<int>(x), static_cast<int>(y)), expected) << "row " << r << " column " << col;
     }
   }
 }
@@ -45,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(Sprites, PutImageEdges,
                                            EdgeCase{769, 350, 0},   // One column past: nothing at all.
                                            EdgeCase{801, 350, 0}, EdgeCase{0, 0, 32}, EdgeCase{-1, 200, 0},
                                            EdgeCase{10, -1, 0}, EdgeCase{10, 580, 20},  // Rows 600.. left out.
-                                           EdgeCase{10, 599, 1}, EdgeCase{10, 600, 0}));
+                                           EdgeCase{10, 599, 1}, EdgeCase{10, 600, 0},
+                                           // Where x + width would wrap round past INT_MAX.
+                                           EdgeCase{INT_MAX - 30, 350, 0}, EdgeCase{INT_MAX, 0, 0},
+                                           EdgeCase{10, INT_MAX, 0}, EdgeCase{INT_MIN, 0, 0}));
 
 // Every width class the copy treats apart (under 8, under 16, 16 to 31, 32, wider), odd and even
 // row counts, and rows cut by the bottom edge: each row copied exactly, nothing written beside it.

@@ -63,22 +63,48 @@ TEST(ParseScript, EmptyAndBlankScriptsHaveNoActions) {
   EXPECT_TRUE(ParseScript(" \n\t ").empty());
 }
 
-class BadTokens : public ::testing::TestWithParam<const char*> {};
+struct BadToken {
+  const char* token;
+  const char* shown = nullptr;  // How the message quotes it, when not verbatim.
+  friend void PrintTo(const BadToken& t, std::ostream* os) { *os << ::testing::PrintToString(t.token); }
+};
+
+class BadTokens : public ::testing::TestWithParam<BadToken> {};
 
 TEST_P(BadTokens, AreRejectedNamingTheToken) {
+  const BadToken& bad = GetParam();
   try {
-    ParseScript(std::string("a ") + GetParam() + " q");
-    FAIL() << GetParam() << " was accepted";
+    ParseScript(std::string("a ") + bad.token + " q");
+    FAIL() << bad.token << " was accepted";
   } catch (const SettingError& error) {
     const std::string message = error.what();
     EXPECT_TRUE(message.starts_with("BGI_SCRIPT: ")) << message;
-    EXPECT_NE(message.find(std::string("'") + GetParam() + "'"), std::string::npos) << message;
+    EXPECT_TRUE(message.ends_with(std::string(" '") + (bad.shown ? bad.shown : bad.token) + "'")) << message;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, BadTokens,
-                         ::testing::Values("ab", "<Foo>", "<code:256>", "<code:-1>", "<code:x>", "+x", "+-5", "+1.5",
-                                           "+99999999999", "shot:", "Wait", "\xC3\xA9", "\x7F"));
+                         ::testing::Values(BadToken{"ab"}, BadToken{"<Foo>"}, BadToken{"<code:256>"},
+                                           BadToken{"<code:-1>"}, BadToken{"<code:x>"}, BadToken{"+x"},
+                                           BadToken{"+-5"}, BadToken{"+1.5"}, BadToken{"+99999999999"},
+                                           BadToken{"shot:"}, BadToken{"Wait"},
+                                           // A sign is no digit, not even before a zero.
+                                           BadToken{"+-0"}, BadToken{"<code:-0>"}, BadToken{"<code:+0>"},
+                                           // Bytes a terminal would act on are shown escaped.
+                                           BadToken{"\xC3\xA9", "\\xC3\\xA9"}, BadToken{"\x7F", "\\x7F"},
+                                           BadToken{"<\x1B[2J>", "<\\x1B[2J>"}));
+
+// A token of a megabyte is quoted by its first 80 bytes.
+TEST(ParseScript, ALongBadTokenIsQuotedShort) {
+  const std::string token = "<" + std::string(1'000'000, 'k') + ">";
+  try {
+    ParseScript(token);
+    FAIL() << "accepted";
+  } catch (const SettingError& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message, "BGI_SCRIPT: unknown key name '<" + std::string(79, 'k') + "...'");
+  }
+}
 
 }  // namespace
 }  // namespace platform

@@ -120,7 +120,59 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSetting{"BGI_SPEED", "fast!", "BGI_SPEED: expected"},
                       BadSetting{"BGI_SPEED", "-2", "BGI_SPEED: expected"},
                       BadSetting{"BGI_SCRIPT", "@/nonexistent/keys.txt", "BGI_SCRIPT: cannot read script file"},
-                      BadSetting{"BGI_SEEED", "1", "BGI_SEEED: unknown setting (known: BGI_VIDEO"}));
+                      BadSetting{"BGI_SEEED", "1", "BGI_SEEED: unknown setting (known: BGI_VIDEO"},
+                      BadSetting{"BGI_SCRIPT", "@/", "BGI_SCRIPT: cannot read script file '/': it is a directory"},
+                      BadSetting{"BGI_SCRIPT", "@", "BGI_SCRIPT: cannot read script file '': no file name"},
+                      // An endless file is read no further than the limit.
+                      BadSetting{"BGI_SCRIPT", "@/dev/zero", "BGI_SCRIPT: cannot read script file '/dev/zero': larger than 1 MiB"},
+                      // What a terminal would act on is shown escaped.
+                      BadSetting{"BGI_VIDEO", "\x1B[2J\x07", "BGI_VIDEO: expected auto, window, terminal or headless, got '\\x1B[2J\\x07'"},
+                      BadSetting{"BGI_X\x1B", "1", "BGI_X\\x1B: unknown setting"}));
+
+// However long the value, the message quotes at most 80 characters of it.
+TEST(Settings, LongBadValuesAreQuotedShort) {
+  struct Case {
+    std::string value;
+    std::string shown;
+  };
+  std::string escapes;  // Twenty escapes fill the 80 characters.
+  for (int i = 0; i < 20; ++i) escapes += "\\xFF";
+  const Case cases[] = {
+      {std::string(131'072, 'v'), std::string(80, 'v') + "..."},
+      {std::string(100, '\xFF'), escapes + "..."},
+      {"v" + std::string(100, '\xFF'), "v" + escapes.substr(0, 76) + "..."},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseSettings({{"BGI_VIDEO", c.value}});
+      FAIL() << "accepted";
+    } catch (const SettingError& error) {
+      const std::string message = error.what();
+      const std::string prefix = "BGI_VIDEO: expected auto, window, terminal or headless, got '";
+      ASSERT_TRUE(message.starts_with(prefix)) << message.substr(0, 200);
+      EXPECT_EQ(message.substr(prefix.size()), c.shown + "'");
+    }
+  }
+}
+
+// A script, given or in a file, has a limit of 1 MiB; one of exactly that size is taken.
+TEST(Settings, ScriptSizeLimit) {
+  const std::filesystem::path directory = testing_support::MakeTempDirectory();
+  const std::string largest(MaxScriptBytes, ' ');
+  std::ofstream(directory / "largest.txt") << largest;
+  std::ofstream(directory / "larger.txt") << largest << 'q';
+  EXPECT_EQ(ParseSettings({{"BGI_SCRIPT", "@" + (directory / "largest.txt").string()}}).script, largest);
+  EXPECT_EQ(ParseSettings({{"BGI_SCRIPT", largest}}).script.size(), MaxScriptBytes);
+  for (const std::string& value : {"@" + (directory / "larger.txt").string(), largest + "q"}) {
+    try {
+      ParseSettings({{"BGI_SCRIPT", value}});
+      ADD_FAILURE() << "a script of " << value.size() << " bytes was accepted";
+    } catch (const SettingError& error) {
+      EXPECT_NE(std::string(error.what()).find("larger than 1 MiB"), std::string::npos) << error.what();
+    }
+  }
+  std::filesystem::remove_all(directory);
+}
 
 TEST(Settings, ScriptFromAFile) {
   const std::filesystem::path directory = testing_support::MakeTempDirectory();

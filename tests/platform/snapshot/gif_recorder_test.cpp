@@ -171,6 +171,7 @@ TEST_F(GifRecorderTest, ABriefChangeThatIsUndoneLeavesOnlyItsTime) {
   EXPECT_EQ(gif.TotalCentis(), 40);
 }
 
+// Frames stream to a file beside the final name, which appears only when the recording is whole.
 TEST_F(GifRecorderTest, FramesReachTheFileBeforeFinish) {
   std::string error;
   std::unique_ptr<GifRecorder> recorder = GifRecorder::Open(Path(), error);
@@ -182,7 +183,10 @@ TEST_F(GifRecorderTest, FramesReachTheFileBeforeFinish) {
   recorder->AddFrame(second, 100 * Ms);
   recorder->AddFrame(third, 200 * Ms);
   // Two noise screens are written by now; far more than any buffer would hold back.
-  EXPECT_GT(std::filesystem::file_size(Path()), 2 * first.Size() * 9 / 10);
+  EXPECT_FALSE(std::filesystem::exists(Path()));
+  std::uintmax_t streamed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(directory_)) streamed += entry.file_size();
+  EXPECT_GT(streamed, 2 * first.Size() * 9 / 10);
   EXPECT_TRUE(recorder->Finish(300 * Ms, error)) << error;
   const AnimatedGif gif = ReadAnimatedGif(Path());
   ASSERT_EQ(gif.frames.size(), 3u);

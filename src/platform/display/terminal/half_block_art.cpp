@@ -1,8 +1,9 @@
-// The plain encoder: a box average per half cell (of its lit pixels, where they cover enough of
-// it that a line or a letter would otherwise fade into the black around it), the nearest terminal colour by arithmetic (the
-// 6x6x6 cube is a grid, so its nearest point is the nearest level of each channel; the grey ramp
-// is nearest at the mean), and bytes only for the cells whose colours changed: a cursor move
-// where a run of them starts, and a colour sequence only where the colour differs from the last.
+// The plain encoder: a box average per half cell (of its lit pixels alone where they cover
+// enough of it, so that a line or a letter does not fade into the black around it), the nearest
+// terminal colour by arithmetic (the 6x6x6 cube is a grid, so its nearest point is the nearest
+// level of each channel; the grey ramp is nearest at the mean), and bytes only for the cells whose
+// colours changed: a cursor move where a run of them starts (forward along the row where it can),
+// and a colour sequence only where the colour differs from the last.
 #include "platform/display/terminal/half_block_art.h"
 
 #include <algorithm>
@@ -168,7 +169,14 @@ void HalfBlockArt::Write(const Surface& screen, const Palette& palette, const Sc
                       ColorOf(screen, palette, x0, x1, halfEdges_[2 * row + 1], halfEdges_[2 * row + 2])};
       const std::size_t at = static_cast<std::size_t>(row) * layout_.columns + column;
       if (known_[at] && shown_[at] == cell) continue;
-      if (cursorColumn != column) AppendCursorTo(out, layout_.row + row, layout_.column + column);
+      if (cursorColumn >= 0 && cursorColumn < column) {
+        // Forward on the same row: shorter than a move to the row and column.
+        out += "\x1b[";
+        if (column - cursorColumn > 1) out += std::to_string(column - cursorColumn);
+        out += 'C';
+      } else if (cursorColumn != column) {
+        AppendCursorTo(out, layout_.row + row, layout_.column + column);
+      }
       const bool solid = cell.top == cell.bottom;
       AppendColors(out, cell, !solid);
       if (solid) out += ' ';

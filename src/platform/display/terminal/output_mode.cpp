@@ -31,9 +31,7 @@ ColorDepth DeepestColors(const Support& support) {
   return ColorDepth::Indexed16;
 }
 
-}  // namespace
-
-OutputMode ChooseOutputMode(TerminalMode requested, const TerminalAbilities& answers, char** environment) {
+OutputMode ChooseWithoutOverlays(TerminalMode requested, const TerminalAbilities& answers, char** environment) {
   const Support support = Detect(environment);
   const ColorDepth colors = DeepestColors(support);
   switch (requested) {
@@ -54,6 +52,14 @@ OutputMode ChooseOutputMode(TerminalMode requested, const TerminalAbilities& ans
     if (support.sixel) return {PictureKind::Sixel, ColorDepth::Truecolor};
   }
   return {PictureKind::HalfBlocks, colors};
+}
+
+}  // namespace
+
+OutputMode ChooseOutputMode(TerminalMode requested, const TerminalAbilities& answers, char** environment) {
+  OutputMode mode = ChooseWithoutOverlays(requested, answers, environment);
+  mode.sixelOverlays = mode.picture == PictureKind::Sixel && answers.version.starts_with("XTerm(");
+  return mode;
 }
 
 std::string_view OutputModeName(OutputMode mode) {

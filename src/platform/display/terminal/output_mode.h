@@ -14,6 +14,9 @@ enum class ColorDepth { Truecolor, Indexed256, Indexed16 };
 struct OutputMode {
   PictureKind picture = PictureKind::Symbols;
   ColorDepth colors = ColorDepth::Truecolor;
+  // The terminal lays a sixel image over what it shows, through its transparent pixels (xterm);
+  // others show their own background there, so their updates must be opaque.
+  bool sixelOverlays = false;
   friend bool operator==(const OutputMode&, const OutputMode&) = default;
 };
 

@@ -1,6 +1,6 @@
-// A reply is recognised by its first bytes: "ESC _ G" (kitty graphics), "ESC [ ?" ending in
-// 'c' (device attributes) or 'S' (graphics geometry). No key sends those, so anything else is
-// handed on to the key decoder as it came, the held prefix included.
+// A reply is recognised by its first bytes: "ESC _ G" (kitty graphics), "ESC P > |" (name and
+// version), "ESC [ ?" ending in 'c' (device attributes) or 'S' (graphics geometry). No key sends
+// those, so anything else is handed on to the key decoder as it came, the held prefix included.
 #include "platform/display/terminal/probe_reply_parser.h"
 
 #include <vector>
@@ -29,7 +29,8 @@ std::vector<int> Numbers(std::string_view text) {
 }  // namespace
 
 bool ProbeReplyParser::Waiting() const {
-  return state_ == State::Escape || state_ == State::EscapeUnderscore || state_ == State::CsiStart;
+  return state_ == State::Escape || state_ == State::EscapeUnderscore || state_ == State::CsiStart ||
+         state_ == State::DcsStart || state_ == State::DcsGreater;
 }
 
 void ProbeReplyParser::Feed(std::string_view bytes, std::string& keyBytes) {
@@ -52,6 +53,13 @@ void ProbeReplyParser::PassHeld(std::string& keyBytes) {
   state_ = State::Ground;
 }
 
+bool ProbeReplyParser::Step(char byte, char expected, State next) {
+  if (byte != expected) return false;
+  held_ += byte;
+  state_ = next;
+  return true;
+}
+
 void ProbeReplyParser::Byte(char byte, std::string& keyBytes) {
   switch (state_) {
     case State::Ground:
@@ -63,36 +71,33 @@ void ProbeReplyParser::Byte(char byte, std::string& keyBytes) {
       }
       return;
     case State::Escape:
-      if (byte == '_' || byte == '[') {
-        held_ += byte;
-        state_ = byte == '_' ? State::EscapeUnderscore : State::CsiStart;
+      if (Step(byte, '_', State::EscapeUnderscore) || Step(byte, '[', State::CsiStart) ||
+          Step(byte, 'P', State::DcsStart)) {
         return;
       }
+      break;
+    case State::DcsStart:
+      if (Step(byte, '>', State::DcsGreater)) return;
+      break;
+    case State::DcsGreater:
+      if (Step(byte, '|', State::StringReply)) return;  // The same body as kitty's reply: text up to ST.
       break;
     case State::EscapeUnderscore:
-      if (byte == 'G') {
-        held_ += byte;
-        state_ = State::Apc;
-        return;
-      }
+      if (Step(byte, 'G', State::StringReply)) return;
       break;
     case State::CsiStart:
-      if (byte == '?') {
-        held_ += byte;
-        state_ = State::CsiReply;
-        return;
-      }
+      if (Step(byte, '?', State::CsiReply)) return;
       break;
-    case State::Apc:
+    case State::StringReply:
       if (byte == Esc) {
-        state_ = State::ApcEscape;
+        state_ = State::StringReplyEscape;
       } else if (held_.size() < MaxReplyLength) {
         held_ += byte;
       }
       return;
-    case State::ApcEscape:
+    case State::StringReplyEscape:
       if (byte == '\\') {
-        FinishApc();
+        FinishStringReply();
         held_.clear();
         state_ = State::Ground;
         return;
@@ -127,8 +132,12 @@ void ProbeReplyParser::Byte(char byte, std::string& keyBytes) {
   Byte(byte, keyBytes);
 }
 
-// "ESC _ G i=31;OK": the keys of the reply, then its message.
-void ProbeReplyParser::FinishApc() {
+// "ESC _ G i=31;OK": the keys of the reply, then its message. "ESC P > | XTerm(379)": the name.
+void ProbeReplyParser::FinishStringReply() {
+  if (held_.starts_with("\x1bP>|")) {
+    abilities_.version = held_.substr(4);
+    return;
+  }
   const std::string_view reply = std::string_view(held_).substr(3);
   const std::size_t semicolon = reply.find(';');
   if (semicolon == std::string_view::npos) return;

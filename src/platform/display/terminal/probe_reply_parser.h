@@ -13,14 +13,17 @@ struct TerminalAbilities {
   bool sixel = false;          // The device attributes list sixel graphics (parameter 4).
   int sixelMaxWidth = 0;       // The largest sixel image, in pixels; 0 when the terminal did not say.
   int sixelMaxHeight = 0;
+  std::string version;         // The terminal's name and version, "XTerm(379)"; empty when not told.
   friend bool operator==(const TerminalAbilities&, const TerminalAbilities&) = default;
 };
 
-// The three queries, sent in one burst: kitty's graphics query, the largest sixel geometry, and
-// the primary device attributes, which every terminal answers and so fences the other two.
+// The queries, sent in one burst: kitty's graphics query, the largest sixel geometry, the
+// terminal's name and version, and the primary device attributes, which every terminal answers
+// and so fences the others.
 inline constexpr std::string_view ProbeQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[?2;1;0S"
+    "\x1b[>0q"
     "\x1b[c";
 
 // Keeps its place across reads, so a reply split over several reads is still one reply. Bytes
@@ -31,19 +34,21 @@ class ProbeReplyParser {
   void Feed(std::string_view bytes, std::string& keyBytes);
   // The bytes held back as the possible start of a reply, when no more came in time: keys after all.
   void Expire(std::string& keyBytes);
-  // Holding bytes that may yet turn out to be keys (an ESC, "ESC [", "ESC _")? A reply already
-  // recognised is never given up: only the terminal sends "ESC [ ?" or "ESC _ G".
+  // Holding bytes that may yet turn out to be keys (an ESC, "ESC [", "ESC _", "ESC P", "ESC P >")?
+  // A reply already recognised is never given up: only the terminal sends "ESC [ ?", "ESC _ G"
+  // or "ESC P > |".
   bool Waiting() const;
   // True once the fence arrived: nothing more is expected and every byte passes straight through.
   bool Finished() const { return abilities_.answered; }
   const TerminalAbilities& Abilities() const { return abilities_; }
 
  private:
-  enum class State { Ground, Escape, EscapeUnderscore, Apc, ApcEscape, CsiStart, CsiReply };
+  enum class State { Ground, Escape, EscapeUnderscore, StringReply, StringReplyEscape, CsiStart, CsiReply, DcsStart, DcsGreater };
 
   void Byte(char byte, std::string& keyBytes);
+  bool Step(char byte, char expected, State next);  // One more byte of a reply's start, if it is `expected`.
   void PassHeld(std::string& keyBytes);  // Not a reply: the held bytes go to the keys.
-  void FinishApc();
+  void FinishStringReply();  // Also a DCS reply: both end in ST.
   void FinishCsi(char final);
 
   State state_ = State::Ground;

@@ -1,11 +1,14 @@
-// A changed frame is one opaque image of the cells that hold the changed pixels. Opaque, because
-// not every terminal lays a sixel image over the last: mlterm shows its own background through
-// transparent pixels. Terminals keep every image that is still partly visible, and thousands of
+// A changed frame is one image of the cells that hold the changed pixels. Where the terminal lays
+// an image over the last (xterm), the pixels that did not change are left transparent, so that
+// the image costs about what changed; elsewhere it is opaque, since mlterm, for one, shows its own
+// background through transparent pixels. Terminals keep every image that is still partly visible, and thousands of
 // small ones pile up until the terminal stops drawing or falls behind; so every so often the
 // whole picture goes out instead and hides every image before it.
 #include "platform/display/terminal/sixel_picture.h"
 
 #include <algorithm>
+
+#include "platform/display/terminal/unchanged_pixels.h"
 
 
 namespace platform {
@@ -22,6 +25,7 @@ void SixelPicture::SetLayout(const PictureLayout& layout) {
   layout_ = layout;
   scale_.emplace(layout.pixelWidth, layout.pixelHeight);
   pixels_.resize(static_cast<std::size_t>(scale_->Width()) * scale_->Height());
+  if (overlays_) shown_.assign(pixels_.size(), 0);
   drawn_ = false;
 }
 
@@ -39,12 +43,16 @@ void SixelPicture::Write(const Surface& screen, const Palette& palette, const Sc
     box.height = std::min(RoundUp(covering.top + covering.height, layout_.cellHeight), scale_->Height()) - box.top;
   }
   scale_->Scale(screen, box, pixels_.data());
+  int transparent = -1;
   if (whole) {
+    if (overlays_) shown_ = pixels_;
     drawn_ = true;
     updatesSinceWhole_ = 0;
+  } else if (overlays_) {
+    transparent = MarkUnchanged(pixels_.data(), box, shown_, scale_->Width());
   }
   AppendCursorTo(out, layout_.row + box.top / layout_.cellHeight, layout_.column + box.left / layout_.cellWidth);
-  encoder_.Encode(pixels_.data(), box.width, box.height, palette, out);
+  encoder_.Encode(pixels_.data(), box.width, box.height, palette, out, transparent);
 }
 
 }  // namespace platform

@@ -13,13 +13,18 @@ namespace platform {
 
 class SixelPicture final : public PictureWriter {
  public:
+  // `overlays`: the terminal lays each image over what it shows, through its transparent pixels.
+  explicit SixelPicture(bool overlays) : overlays_(overlays) {}
+
   void SetLayout(const PictureLayout& layout) override;
   void Write(const Surface& screen, const Palette& palette, const ScreenBox& changed, std::string& out) override;
 
  private:
+  bool overlays_;
   PictureLayout layout_;
   std::optional<PictureScale> scale_;
   std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> shown_;  // The picture as the terminal shows it, kept where it overlays.
   int updatesSinceWhole_ = 0;
   bool drawn_ = false;  // The whole picture went out since the layout.
   SixelEncoder encoder_;

@@ -169,4 +169,27 @@ TEST(FrameEncoder, HalfBlocksDrawWithHalfBlocksOnly) {
   EXPECT_TRUE(sawHalf) << "the stripes need half blocks";
 }
 
+// iTerm2 gets a paletted PNG of the whole picture at its pixel size, sized in pixels so that
+// the terminal draws it one to one.
+TEST(FrameEncoder, ItermSendsOnePngAtItsPixelSize) {
+  char term[] = "TERM=xterm-256color";
+  char* environment[] = {term, nullptr};
+  FrameEncoder encoder({PictureKind::Iterm, ColorDepth::Truecolor}, environment);
+  encoder.Fit({100, 40, 1000, 800});  // 10x20 cells: a 1000x750 picture from the first cell.
+  std::string out;
+  encoder.Encode(TestFrame(), DefaultPalette(), out);
+  const std::string start = CursorTo(encoder.Layout().row, encoder.Layout().column) + "\033]1337;File=inline=1;";
+  ASSERT_EQ(out.substr(0, start.size()), start);
+  ASSERT_EQ(out.back(), '\a');
+  const std::size_t colon = out.find(':');
+  ASSERT_NE(colon, std::string::npos);
+  const std::string arguments = out.substr(start.size(), colon - start.size());
+  EXPECT_NE(arguments.find("width=1000px;height=750px"), std::string::npos) << arguments;
+  const std::string payload = out.substr(colon + 1, out.size() - colon - 2);
+  EXPECT_TRUE(payload.starts_with("iVBORw0KGgo")) << "base64 of the PNG signature";
+  out.clear();
+  encoder.Encode(TestFrame(), DefaultPalette(), platform::ScreenBox{}, out);
+  EXPECT_EQ(out, "") << "an unchanged frame sends nothing";
+}
+
 }  // namespace

@@ -78,6 +78,26 @@ TEST(HalfBlockArt, HalfCellColourIsTheBoxAverage) {
   }
 }
 
+// The cells that `out` writes, as (row, column) from 1, following its cursor moves: to a cell
+// (CSI row;column H), forward (CSI n C), and one cell on for each character.
+std::vector<std::pair<int, int>> CellsWritten(const std::string& out) {
+  static const std::regex step("\x1b\\[(\\d+);(\\d+)H|\x1b\\[(\\d*)C|\x1b\\[[0-9;]*m|(\xE2\x96\x80| )");
+  std::vector<std::pair<int, int>> cells;
+  int row = 0, column = 0;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), step); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    if (m[1].matched) {
+      row = std::stoi(m[1]);
+      column = std::stoi(m[2]);
+    } else if (m[3].matched) {
+      column += m[3].length() ? std::stoi(m[3]) : 1;
+    } else if (m[4].matched) {
+      cells.emplace_back(row, column++);
+    }
+  }
+  return cells;
+}
+
 TEST(HalfBlockArt, OnlyChangedCellsAreWritten) {
   HalfBlockArt art(ColorDepth::Truecolor);
   art.SetLayout(Layout);
@@ -96,12 +116,7 @@ TEST(HalfBlockArt, OnlyChangedCellsAreWritten) {
   frame.Set(125, 215, 12);
   out.clear();
   art.Write(frame, DefaultPalette(), ScreenBox{105, 215, 21, 1}, out);
-  const std::regex move("\x1b\\[(\\d+);(\\d+)H");
-  std::vector<std::pair<int, int>> moves;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), move); it != std::sregex_iterator(); ++it) {
-    moves.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
-  }
-  EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{13, 16}, {13, 18}}));
+  EXPECT_EQ(CellsWritten(out), (std::vector<std::pair<int, int>>{{13, 16}, {13, 18}}));
 }
 
 }  // namespace

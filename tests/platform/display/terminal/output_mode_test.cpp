@@ -79,4 +79,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{TerminalMode::Colors256, {"TERM=xterm-kitty"}, KittyAnswer, Half256},
                       ModeCase{TerminalMode::Colors16, {"TERM=xterm-256color"}, Plain, Half16}));
 
+// Only xterm is known to lay a sixel image over the last through its transparent pixels.
+TEST(ChooseOutputMode, SixelOverlaysWhereTheTerminalIsXterm) {
+  char term[] = "TERM=xterm";
+  char* environment[] = {term, nullptr};
+  TerminalAbilities xterm = SixelAnswer;
+  xterm.version = "XTerm(379)";
+  TerminalAbilities other = SixelAnswer;
+  other.version = "mlterm(3.9.0)";
+  EXPECT_TRUE(ChooseOutputMode(TerminalMode::Auto, xterm, environment).sixelOverlays);
+  EXPECT_TRUE(ChooseOutputMode(TerminalMode::Sixel, xterm, environment).sixelOverlays);
+  EXPECT_FALSE(ChooseOutputMode(TerminalMode::Auto, other, environment).sixelOverlays);
+  EXPECT_FALSE(ChooseOutputMode(TerminalMode::Auto, SixelAnswer, environment).sixelOverlays);
+  EXPECT_FALSE(ChooseOutputMode(TerminalMode::HalfBlocks, xterm, environment).sixelOverlays);
+}
+
 }  // namespace

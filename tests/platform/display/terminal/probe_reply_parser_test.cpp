@@ -23,8 +23,10 @@ const std::vector<ReplyCase> Replies = {
     {"kitty_refusal", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", {.answered = true}},
     {"kitty_other_image", "\x1b_Gi=7;OK\x1b\\\x1b[?62;c", {.answered = true}},
     {"mlterm", "\x1b[?2;3;0S\x1b[?63;1;2;3;4;7;29c", {.answered = true, .sixel = true}},
-    {"xterm_vt340", "\x1b[?2;0;1000;850S\x1b[?63;1;2;4;6;9;15;16;22;28;29c",
-     {.answered = true, .sixel = true, .sixelMaxWidth = 1000, .sixelMaxHeight = 850}},
+    {"xterm_vt340", "\x1b[?2;0;1000;850S\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28;29c",
+     {.answered = true, .sixel = true, .sixelMaxWidth = 1000, .sixelMaxHeight = 850, .version = "XTerm(379)"}},
+    {"kitty_with_version", "\x1b_Gi=31;OK\x1b\\\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c",
+     {.answered = true, .kittyGraphics = true, .version = "kitty(0.26.5)"}},
     {"plain_vt220", "\x1b[?62;1;6c", {.answered = true}},
     {"device_class_4_is_not_sixel", "\x1b[?4;6c", {.answered = true}},
     {"geometry_without_fence", "\x1b[?2;0;640;480S", {.sixelMaxWidth = 640, .sixelMaxHeight = 480}},
@@ -44,6 +46,7 @@ void ExpectAbilities(const TerminalAbilities& got, const TerminalAbilities& expe
   EXPECT_EQ(got.sixel, expected.sixel) << where;
   EXPECT_EQ(got.sixelMaxWidth, expected.sixelMaxWidth) << where;
   EXPECT_EQ(got.sixelMaxHeight, expected.sixelMaxHeight) << where;
+  EXPECT_EQ(got.version, expected.version) << where;
 }
 
 // Every reply shape, cut into two reads at every byte, with keys typed before, between and after.
@@ -67,7 +70,7 @@ TEST(ProbeReplyParser, ByteByByteWithKeysBetweenReplies) {
   std::string keys;
   for (const char byte : input) parser.Feed(std::string_view(&byte, 1), keys);
   EXPECT_EQ(keys, "xyz");
-  ExpectAbilities(parser.Abilities(), {true, true, true, 1000, 850}, "byte by byte");
+  ExpectAbilities(parser.Abilities(), {true, true, true, 1000, 850, ""}, "byte by byte");
   EXPECT_TRUE(parser.Finished());
 }
 
@@ -76,7 +79,7 @@ TEST(ProbeReplyParser, KeysThatLookLikeTheStartOfAReply) {
   const std::vector<std::string> keySequences = {
       "\x1b[A",        "\x1b[1;5P",   "\x1b_x",  "\x1b\x1b[B", "\x1b_\x1b_",
       "\x1b[?1;2$y",   "\x1b[?25h",   "\x1b[",   "\x1b_",      "\x1b",
-      "\x1b[?\x1b[A",  "\x03",        "\xc3\xa9",
+      "\x1b[?\x1b[A",  "\x03",        "\xc3\xa9",  "\x1bP",  "\x1bPq",  "\x1bP>x",  "\x1bP>",
   };
   for (const std::string& sequence : keySequences) {
     std::string keys;

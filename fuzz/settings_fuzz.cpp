@@ -1,0 +1,31 @@
+// The settings on any values: the first byte picks the name, the rest is its value. Every value
+// is accepted or rejected with one bounded, printable line.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "message_check.h"
+#include "platform/settings/settings.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 11> Names = {
+    "BGI_VIDEO", "BGI_SEED", "BGI_SCRIPT", "BGI_TRACE", "BGI_SPEED", "BGI_SCALE",
+    "BGI_FULLSCREEN", "BGI_TERMINAL_MODE", "BGI_SCREENSHOT_DIR", "BGI_RECORD", "BGI_UNKNOWN",
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view name = Names[data[0] % Names.size()];
+  std::string value(reinterpret_cast<const char*>(data + 1), size - 1);
+  // A script file is read from disk; the fuzzer stays with literal scripts.
+  if (name == "BGI_SCRIPT" && value.starts_with('@')) value.erase(0, 1);
+  try {
+    platform::ParseSettings({{std::string(name), value}});
+  } catch (const platform::SettingError& error) {
+    fuzz::CheckMessage(error.what());
+  }
+  return 0;
+}

@@ -1,0 +1,54 @@
+// Files the platform writes (trace, snapshots, recording): built under a temporary name in the same
+// directory and renamed onto the final name only when complete, so that no partial file ever sits
+// under that name, a symbolic link there is replaced rather than followed, and the files the run
+// reads from are never overwritten. A final name that is no regular file (/dev/stdout, a pipe) is
+// written to directly: renaming onto it would replace the device, not write to it.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class OutputFile {
+ public:
+  // Creates the temporary file for `path`; null and a one-line reason ("FAILURE 'PATH': why",
+  // e.g. "cannot record 'run.gif': Permission denied") if it cannot, or if `path` is a file the
+  // run reads from.
+  static std::unique_ptr<OutputFile> Create(const std::filesystem::path& path, std::string_view failure,
+                                            std::string& error);
+  ~OutputFile();  // Without Commit(), removes the temporary file: nothing appears under the final name.
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  std::FILE* Stream() { return stream_; }  // Where the content goes.
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Flushes and closes the stream and renames it into place; false and a one-line reason (the
+  // OS's) if any of that fails, and then the temporary file is removed.
+  [[nodiscard]] bool Commit(std::string& error);
+
+  // A one-line message for a failed write with errno `code`.
+  std::string Failure(int code) const;
+
+  // A file the run reads from (the driver file, the script file): never a final name.
+  static void Protect(const std::filesystem::path& path);
+
+ private:
+  OutputFile(std::filesystem::path path, std::filesystem::path temporary, std::FILE* stream, std::string failure);
+
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;  // Empty when writing straight to a device or pipe.
+  std::FILE* stream_;
+  std::string failure_;
+};
+
+// Called first thing: reopens a closed standard stream on /dev/null, so that no output file ever
+// takes descriptor 0, 1 or 2 and receives the program's messages; and makes a write to a closed
+// pipe fail with EPIPE rather than end the program, so that a reader gone away never changes the
+// exit code.
+void PrepareStandardStreams();
+
+}  // namespace platform
