@@ -15,4 +15,7 @@ cmake --build build-web -j"$(nproc)" --target dromb-demo
 rm -rf web-dist
 mkdir -p web-dist
 cp web/* build-web/dromb-demo.js build-web/dromb-demo.wasm web-dist/
+# The key help names the version that CMake's project() gives the program.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)
+sed -i "s/@PROJECT_VERSION@/${version}/" web-dist/index.html
 echo "web-build: the page is in web-dist/ (scripts/web-serve.sh serves it)"

@@ -4,6 +4,7 @@
 // layout does not move while it runs.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 
 import { canvasRgba, firstDifference, keyRead, programEnd } from './support/demo_page.mjs';
 import { readIndexedPng } from './support/indexed_png.mjs';
@@ -11,6 +12,9 @@ import { runHeadless } from './support/native_demo.mjs';
 import { useSession } from './support/page_session.mjs';
 
 const Seed = 1;
+// The version the build gives the program, as CMake's project() states it.
+const ProjectVersion = readFileSync(new URL('../../CMakeLists.txt', import.meta.url), 'utf8')
+  .match(/project\(dromb-demo VERSION ([0-9.]+)/)[1];
 // The menus, the tiny intro, the colour chart and the wipe fade, back out, and Q to quit.
 const Keys = ['a', 'x', 'b', 'x', 'd', 'c', 'q'];
 const Quit = 'q';
@@ -123,6 +127,7 @@ describe('the demo page', () => {
     await page.click('#keys');
     assert.equal(await page.isVisible('#help'), true);
     assert.match(await page.textContent('#help'), /Ctrl\+F5.*PNG/s);
+    assert.equal(await page.textContent('#help-version'), `dromb-demo ${ProjectVersion}`);
     assert.equal(await place(), start, 'with the key help open');
     // The panel takes no keys: C starts the text glow while it is open.
     await page.keyboard.press('c');
