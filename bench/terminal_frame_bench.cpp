@@ -95,7 +95,8 @@ std::map<std::string, Result> results;
 void ReplayScene(benchmark::State& state, const Scene& scene, const Mode& mode, const std::string& key) {
   const std::vector<Surface>& frames = FramesOf(scene);
   char term[] = "TERM=xterm-256color";
-  char* environment[] = {term, nullptr};
+  char locale[] = "LANG=C.UTF-8";
+  char* environment[] = {term, locale, nullptr};
   std::string out;
   double bytes = 0, sent = 0;
   for (auto _ : state) {

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 11> Names = {
+constexpr std::array<std::string_view, 12> Names = {
     "BGI_VIDEO", "BGI_SEED", "BGI_SCRIPT", "BGI_TRACE", "BGI_SPEED", "BGI_SCALE",
-    "BGI_FULLSCREEN", "BGI_TERMINAL_MODE", "BGI_SCREENSHOT_DIR", "BGI_RECORD", "BGI_UNKNOWN",
+    "BGI_FULLSCREEN", "BGI_TERMINAL_MODE", "BGI_SCREENSHOT_DIR", "BGI_RECORD", "BGI_WORK_DIR", "BGI_UNKNOWN",
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // RSS. Every run is the real program under a private Xvfb, its presents counted by a preloaded
 // counter (SDL's present calls), its CPU and wake-ups read from /proc.
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -144,6 +145,7 @@ class MeasuredRun {
 int FloorLoop(bool gpu, bool fullscreen) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });  // As the program does: late errors at the end.
   const int width = fullscreen ? DesktopWidth : 800, height = fullscreen ? DesktopHeight : 600;
   SDL_Window* window = SDL_CreateWindow("floor", 0, 0, width, height, fullscreen ? SDL_WINDOW_BORDERLESS : 0);
   const SDL_Rect place{(width - height * 4 / 3) / 2, 0, height * 4 / 3, height};

@@ -3,6 +3,8 @@
 // items are indented two spaces with their description from column 24.
 #include "platform/command_line.h"
 
+#include "platform/settings/quote_value.h"
+
 #ifndef DROMB_VERSION
 #error "DROMB_VERSION comes from the project's version in CMakeLists.txt"
 #endif
@@ -22,6 +24,10 @@ CommandLineReading ReadCommandLine(int argc, char** argv) {
     }
   }
   return reading;
+}
+
+std::string CommandLineReading::Complaint() const {
+  return "unknown argument " + QuoteValue(badArgument) + " (the demo takes none; dromb-demo --help lists its settings)";
 }
 
 std::string_view ProgramVersion() { return DROMB_VERSION; }

@@ -11,6 +11,9 @@ enum class CommandLineAnswer { RunProgram, Help, Version, BadArgument };
 struct CommandLineReading {
   CommandLineAnswer answer = CommandLineAnswer::RunProgram;
   std::string badArgument;  // The first argument that is neither --help nor --version.
+
+  // For BadArgument: the one line that names it, quoted so that no byte of it reaches the terminal.
+  std::string Complaint() const;
 };
 
 // Reads argv[1..argc-1]: none runs the program; --help wins over --version; anything else is bad.

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/command_line.h"
+#include "platform/settings/quote_value.h"
 #include "platform/runtime_exit.h"
 #include "platform/snapshot/output_file.h"
 
@@ -24,7 +25,7 @@ void EnterWorkDirectory(const SettingValues& values, PlatformOptions& options) {
   const std::filesystem::path startDirectory = std::filesystem::current_path(error);
   if (error) throw SettingError(std::string(WorkDirectorySetting) + ": the current directory is gone: " + error.message());
   if (chdir(entry->second.c_str()) != 0) {
-    throw SettingError(std::string(WorkDirectorySetting) + ": cannot enter '" + entry->second + "': " +
+    throw SettingError(std::string(WorkDirectorySetting) + ": cannot enter " + QuoteValue(entry->second) + ": " +
                        std::strerror(errno));
   }
   options.currentDirectory = startDirectory;
@@ -43,8 +44,7 @@ int RunProgram(ProgramEntryPoint entry, int argc, char** argv) {
       std::cout << VersionText() << std::flush;
       return 0;
     case CommandLineAnswer::BadArgument:
-      std::cerr << "dromb-demo: unknown argument '" << arguments.badArgument
-                << "' (the demo takes none; dromb-demo --help lists its settings)" << std::endl;
+      std::cerr << "dromb-demo: " << arguments.Complaint() << std::endl;
       return 2;
     case CommandLineAnswer::RunProgram:
       break;

@@ -103,7 +103,8 @@ class TerminalFrontEnd : public ::testing::Test {
   // Runs the demo in a fresh pane with a clean environment: no DISPLAY, no BGI_VIDEO. The shell
   // records the terminal's mode before and after, and the exit code, then keeps the pane open.
   void Start(const std::vector<std::string>& settings) {
-    std::string environment = "env -i PATH=\"$PATH\" TERM=\"$TERM\"";
+    // A UTF-8 locale, as a terminal user has: without one the picture is spaces alone.
+    std::string environment = "env -i PATH=\"$PATH\" TERM=\"$TERM\" LANG=C.UTF-8";
     for (const std::string& setting : settings) environment += " " + Quoted(setting);
     std::ofstream(directory_ / "run.sh") << "cd " << Quoted(directory_.string()) << "\n"
                                          << "stty -g > stty.before\n"

@@ -43,6 +43,19 @@ TEST(CommandLine, OnlyHelpAndVersionAreArgumentsAndHelpWins) {
   }
 }
 
+// The complaint is one line whatever the argument holds: a terminal's control bytes or a newline
+// are shown escaped, a long argument cut.
+TEST(CommandLine, TheComplaintNamesTheArgumentOnOneSafeLine) {
+  const std::string tail = " (the demo takes none; dromb-demo --help lists its settings)";
+  for (const auto& [argument, shown] : {std::pair<std::string, std::string>{"-h", "'-h'"},
+                                        {"\x1b[2J", "'\\x1B[2J'"},
+                                        {"two\nlines", "'two\\x0Alines'"},
+                                        {std::string(200, 'a'), "'" + std::string(80, 'a') + "...'"}}) {
+    const platform::CommandLineReading reading{CommandLineAnswer::BadArgument, argument};
+    EXPECT_EQ(reading.Complaint(), "unknown argument " + shown + tail);
+  }
+}
+
 TEST(CommandLine, VersionIsTheProjectsOwn) {
   EXPECT_EQ(platform::ProgramVersion(), DROMB_PROJECT_VERSION);
   EXPECT_EQ(platform::VersionText(), std::string("dromb-demo ") + DROMB_PROJECT_VERSION + "\n");

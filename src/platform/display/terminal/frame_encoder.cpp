@@ -21,7 +21,7 @@ std::unique_ptr<PictureWriter> MakeWriter(OutputMode mode, char** environment) {
     case PictureKind::Symbols: return std::make_unique<SymbolArt>(mode.colors, environment);
     case PictureKind::HalfBlocks: break;
   }
-  return std::make_unique<HalfBlockArt>(mode.colors);
+  return std::make_unique<HalfBlockArt>(mode.colors, Utf8Locale(environment));
 }
 
 }  // namespace

@@ -165,8 +165,13 @@ void HalfBlockArt::Write(const Surface& screen, const Palette& palette, const Sc
     int cursorColumn = -1;  // Where the cursor is on this row; -1 not on it.
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const int x0 = columnEdges_[column], x1 = columnEdges_[column + 1];
-      const Cell cell{ColorOf(screen, palette, x0, x1, halfEdges_[2 * row], halfEdges_[2 * row + 1]),
-                      ColorOf(screen, palette, x0, x1, halfEdges_[2 * row + 1], halfEdges_[2 * row + 2])};
+      Cell cell;
+      if (halfBlocks_) {
+        cell = {ColorOf(screen, palette, x0, x1, halfEdges_[2 * row], halfEdges_[2 * row + 1]),
+                ColorOf(screen, palette, x0, x1, halfEdges_[2 * row + 1], halfEdges_[2 * row + 2])};
+      } else {
+        cell.top = cell.bottom = ColorOf(screen, palette, x0, x1, halfEdges_[2 * row], halfEdges_[2 * row + 2]);
+      }
       const std::size_t at = static_cast<std::size_t>(row) * layout_.columns + column;
       if (known_[at] && shown_[at] == cell) continue;
       if (cursorColumn >= 0 && cursorColumn < column) {

@@ -1,5 +1,6 @@
 // Character art of our own: each cell an upper half block, its two halves the box-averaged
-// colours of the screen above and below, in true colour, the 240 colours or the 16.
+// colours of the screen above and below, in true colour, the 240 colours or the 16. A terminal
+// that takes no UTF-8 gets one colour per cell instead, as spaces on a coloured background.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace platform {
 
 class HalfBlockArt final : public PictureWriter {
  public:
-  explicit HalfBlockArt(ColorDepth colors) : colors_(colors) {}
+  HalfBlockArt(ColorDepth colors, bool halfBlocks = true) : colors_(colors), halfBlocks_(halfBlocks) {}
 
   void SetLayout(const PictureLayout& layout) override;
   void Write(const Surface& screen, const Palette& palette, const ScreenBox& changed, std::string& out) override;
@@ -28,6 +29,7 @@ class HalfBlockArt final : public PictureWriter {
   void AppendColors(std::string& out, const Cell& cell, bool needForeground);
 
   ColorDepth colors_;
+  bool halfBlocks_;  // The half block can be sent (UTF-8); else each cell is one colour.
   PictureLayout layout_;
   std::vector<int> columnEdges_;  // Cell column c covers screen columns [edges[c], edges[c + 1]).
   std::vector<int> halfEdges_;    // Half row h covers screen rows [edges[h], edges[h + 1]).

@@ -6,6 +6,9 @@
 
 #include <chafa.h>
 
+#include <cctype>
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -60,6 +63,19 @@ OutputMode ChooseOutputMode(TerminalMode requested, const TerminalAbilities& ans
   OutputMode mode = ChooseWithoutOverlays(requested, answers, environment);
   mode.sixelOverlays = mode.picture == PictureKind::Sixel && answers.version.starts_with("XTerm(");
   return mode;
+}
+
+bool Utf8Locale(char** environment) {
+  for (const std::string_view name : {"LC_ALL=", "LC_CTYPE=", "LANG="}) {
+    for (char** entry = environment; entry && *entry; ++entry) {
+      const std::string_view text(*entry);
+      if (!text.starts_with(name) || text.size() == name.size()) continue;
+      std::string value(text.substr(name.size()));
+      for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
+    }
+  }
+  return false;
 }
 
 std::string_view OutputModeName(OutputMode mode) {

@@ -192,7 +192,8 @@ void TerminalDisplay::Probe() {
 void TerminalDisplay::Close() {
   if (!open_) return;
   open_ = false;
-  // A frame cut short is ended by the session's leaving sequence; only our image is freed.
+  // A frame cut short is ended (ST) before our image, and only ours, is freed.
+  if (InFlight()) WriteToTerminal("\x1b\\");
   WriteToTerminal(encoder_->ClosingBytes());
   session_.Leave();
   encoder_.reset();

@@ -20,7 +20,10 @@ std::string_view GlRenderer(std::string_view rendererName) {
 }  // namespace
 
 std::unique_ptr<GpuPresenter> GpuPresenter::Create(SDL_Window* window, ScaleChoice scale, std::string& reason) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // In step with the display's refresh, so that a frame is never torn; the pacer already presents
+  // at most once a refresh, so the wait is short.
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
     reason = std::string("renderer: ") + SDL_GetError();
     return nullptr;

@@ -124,13 +124,15 @@ bool WindowDisplay::Open(std::string& reason) {
     Close();
     return false;
   }
+  // Before SDL starts: it keeps the handler it finds, passes errors on to it and puts it back
+  // as it closes the display, when the last replies arrive.
+  TolerateWindowSystemErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = std::string("cannot open a window: ") + SDL_GetError();
     Close();
     return false;
   }
   videoStarted_ = true;
-  TolerateWindowSystemErrors();
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen" || driver == "dummy") {
     reason = "cannot open a window: no desktop display (only SDL's " + std::string(driver) + " video driver)";
@@ -176,11 +178,11 @@ bool WindowDisplay::Open(std::string& reason) {
 void WindowDisplay::Close() {
   signals_.reset();
   presenter_.reset();
+  if (videoStarted_) SDL_StopTextInput();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   ownFullscreen_ = false;
   if (videoStarted_) {
-    SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
     videoStarted_ = false;

@@ -11,7 +11,7 @@ bool HasWindowManager(SDL_Window* window);
 
 // X reports errors late, for requests sent earlier; one about a window the window system has
 // already destroyed (closed by the user as the program ends) must not end the program with
-// Xlib's own exit code instead of ours. Call once the video subsystem is up.
+// Xlib's own exit code instead of ours.
 void TolerateWindowSystemErrors();
 
 }  // namespace platform

@@ -33,9 +33,10 @@ Surface TestFrame() {
   return frame;
 }
 
-std::string Encode(OutputMode mode, const PictureLayout& layout, const char* term = "TERM=xterm-256color") {
-  std::string entry = term;
-  char* environment[] = {entry.data(), nullptr};
+std::string Encode(OutputMode mode, const PictureLayout& layout, const char* term = "TERM=xterm-256color",
+                   const char* locale = "LANG=C.UTF-8") {
+  std::string entry = term, localeEntry = locale;
+  char* environment[] = {entry.data(), localeEntry.data(), nullptr};
   FrameEncoder encoder(mode, environment);
   encoder.SetLayout(layout);
   std::string out;
@@ -157,6 +158,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, SymbolModes,
 TEST(FrameEncoder, ForcedTruecolorWorksOnTheLinuxConsole) {
   const std::string out = Encode({PictureKind::Symbols, ColorDepth::Truecolor}, SmallLayout, "TERM=linux");
   EXPECT_NE(out.find("48;2;170;0;0"), std::string::npos);
+}
+
+// Without UTF-8 nothing beyond ASCII may go out: one colour per cell, as coloured spaces.
+TEST(FrameEncoder, HalfBlocksWithoutUtf8AreColouredSpaces) {
+  for (const char* locale : {"LANG=C", "LC_ALL=POSIX", "LANG="}) {
+    const std::string out = Encode({PictureKind::HalfBlocks, ColorDepth::Truecolor}, SmallLayout, "TERM=xterm", locale);
+    for (const char32_t c : VisibleText(out)) EXPECT_EQ(c, U' ') << locale;
+    EXPECT_NE(out.find("48;2;170;0;0m"), std::string::npos) << locale << ": the red half is red";
+  }
 }
 
 TEST(FrameEncoder, HalfBlocksDrawWithHalfBlocksOnly) {

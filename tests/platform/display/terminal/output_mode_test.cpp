@@ -94,4 +94,29 @@ TEST(ChooseOutputMode, SixelOverlaysWhereTheTerminalIsXterm) {
   EXPECT_FALSE(ChooseOutputMode(TerminalMode::HalfBlocks, xterm, environment).sixelOverlays);
 }
 
+struct LocaleCase {
+  std::vector<std::string> environment;
+  bool utf8;
+};
+
+// LC_ALL overrides LC_CTYPE, which overrides LANG; an empty one does not count.
+TEST(Utf8Locale, FollowsThePosixOrderOfTheVariables) {
+  const std::vector<LocaleCase> cases = {
+      {{"LANG=en_GB.UTF-8"}, true},
+      {{"LANG=de_DE.utf8"}, true},
+      {{"LANG=C"}, false},
+      {{}, false},
+      {{"LANG=C.UTF-8", "LC_ALL=C"}, false},
+      {{"LC_ALL=", "LC_CTYPE=en_US.UTF-8", "LANG=C"}, true},
+      {{"LC_CTYPE=POSIX", "LANG=C.UTF-8"}, false},
+  };
+  for (const LocaleCase& c : cases) {
+    std::vector<std::string> entries = c.environment;
+    std::vector<char*> environment;
+    for (std::string& entry : entries) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+    EXPECT_EQ(platform::Utf8Locale(environment.data()), c.utf8) << ::testing::PrintToString(c.environment);
+  }
+}
+
 }  // namespace
