@@ -54,8 +54,9 @@ void TimeProgram(benchmark::State& state, const char* script, int expectedExit) 
 
 // The pixel fade at the max speed, per pixel it draws: its loop is three random draws, a pixel and
 // a key check, each through the API, so this is the API's cost per call as the demo pays it.
-// +1000 ms at 2 us a key check is 500,000 pixels; they are counted from a traced run.
-constexpr const char* PixelFadeScript = "+1000 x";
+// 12 s of the demo's time at its normal pace is some 570,000 pixels; they are counted from a
+// traced run.
+constexpr const char* PixelFadeScript = "+12000 x";
 
 int PixelFadeAttempts() {
   TestPlatform traced({.script = PixelFadeScript, .speed = 0.0, .openGraphics = true});

@@ -39,8 +39,9 @@ platform::Surface MakeFrame(FrameKind kind) {
       return session.Screen();
     }
     case FrameKind::PixelFade: {
-      // +1000 ms at 2 us a key check: 500,000 pixels drawn at random, about 65% of the screen lit.
-      TestPlatform session(BenchOptions("+1000 x"));
+      // 12 s of the demo's time at its normal pace: some 570,000 pixels drawn at random, 70% of
+      // the screen lit in the fade's colours.
+      TestPlatform session(BenchOptions("+12000 x"));
       PixelFade();
       return session.Screen();
     }
