@@ -21,6 +21,12 @@ std::string EscapeValue(std::string_view value) {
   return escaped;
 }
 
-std::string QuoteValue(std::string_view value) { return "'" + EscapeValue(value) + "'"; }
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "'" + std::string at -O3.
+std::string QuoteValue(std::string_view value) {
+  std::string quoted = "'";
+  quoted += EscapeValue(value);
+  quoted += '\'';
+  return quoted;
+}
 
 }  // namespace platform

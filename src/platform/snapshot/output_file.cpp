@@ -69,7 +69,10 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::filesystem::path& path
   }
   // A hidden name beside the final one: rename() needs both in one file system.
   const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-  std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";  // Appended, not "." + name: GCC 12 warns falsely about that at -O3.
+  hidden += path.filename().string();
+  hidden += ".XXXXXX";
+  std::string temporary = (directory / hidden).string();
   const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) {
     error = shown + std::strerror(errno);
