@@ -3,11 +3,11 @@
 # a number of seconds each: scripts/fuzz.sh [NAME|all] [SECONDS]. The seeds in fuzz/corpus/NAME
 # are read, never changed; what the fuzzer learns collects in build-fuzz/corpus/NAME, a crash in
 # build-fuzz/artifacts/ (and the script fails). Names: driver_file script settings key_decoder
-# trace_text raster.
+# page_keys trace_text raster.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-harnesses=(driver_file script settings key_decoder trace_text raster)
+harnesses=(driver_file script settings key_decoder page_keys trace_text raster)
 name=${1:-all}
 seconds=${2:-20}
 case "$seconds" in ''|*[!0-9]*) echo "fuzz: SECONDS must be a whole number, got '$seconds'" >&2; exit 2 ;; esac
