@@ -16,7 +16,7 @@
 
 #include "platform/display/terminal/frame_encoder.h"
 #include "platform/display/terminal/picture_layout.h"
-#include "platform/snapshot/changed_area.h"
+#include "platform/raster/changed_area.h"
 #include "support/gif_reader.h"
 #include "support/test_platform.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/raster/palette.h"
-#include "platform/snapshot/changed_area.h"
+#include "platform/raster/changed_area.h"
 
 namespace testing_support {
 

@@ -10,7 +10,7 @@
 
 #include "platform/clock/virtual_clock.h"
 #include "platform/raster/surface.h"
-#include "platform/snapshot/changed_area.h"
+#include "platform/raster/changed_area.h"
 #include "platform/snapshot/output_file.h"
 
 struct GifFileType;

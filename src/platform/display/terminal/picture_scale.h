@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/raster/surface.h"
-#include "platform/snapshot/changed_area.h"
+#include "platform/raster/changed_area.h"
 
 namespace platform {
 

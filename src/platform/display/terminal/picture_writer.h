@@ -8,7 +8,7 @@
 #include "platform/display/terminal/picture_layout.h"
 #include "platform/raster/palette.h"
 #include "platform/raster/surface.h"
-#include "platform/snapshot/changed_area.h"
+#include "platform/raster/changed_area.h"
 
 namespace platform {
 

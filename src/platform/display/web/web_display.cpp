@@ -13,7 +13,7 @@
 #include "platform/display/frame_pixels.h"
 #include "platform/display/web/page_calls.h"
 #include "platform/display/web/page_keys.h"
-#include "platform/snapshot/changed_area.h"
+#include "platform/raster/changed_area.h"
 
 // The page's half, in web_display_library.js.
 extern "C" {

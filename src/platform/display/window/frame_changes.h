@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/raster/surface.h"
-#include "platform/snapshot/changed_area.h"
+#include "platform/raster/changed_area.h"
 
 namespace platform {
 

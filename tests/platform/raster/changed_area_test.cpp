@@ -1,5 +1,5 @@
 // The changed area is the tight box around every differing pixel, and nothing when nothing differs.
-#include "platform/snapshot/changed_area.h"
+#include "platform/raster/changed_area.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Finds the changed rows with memcmp, then narrows the columns only within them.
-#include "platform/snapshot/changed_area.h"
+#include "platform/raster/changed_area.h"
 
 #include <cstring>  // Required for: std::memcmp()
 
