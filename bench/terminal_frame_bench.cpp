@@ -67,7 +67,7 @@ const std::vector<Surface>& FramesOf(const Scene& scene) {
   const std::filesystem::path directory = testing_support::MakeTempDirectory();
   std::filesystem::copy_file(DROMB_DRIVER_FILE, directory / "SVGA256.BGI");
   const std::string command = "cd '" + directory.string() +
-                              "' && BGI_VIDEO=headless BGI_SEED=1 BGI_RECORD=scene.gif BGI_SCRIPT='" + scene.script +
+                              "' && DROMB_VIDEO=headless DROMB_SEED=1 DROMB_RECORD=scene.gif DROMB_SCRIPT='" + scene.script +
                               "' '" + DROMB_DEMO_BINARY + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) std::cerr << "terminal bench: the run of " << scene.name << " failed\n";
   const testing_support::AnimatedGif gif = testing_support::ReadAnimatedGif(directory / "scene.gif");

@@ -48,8 +48,8 @@ long PeakOf(pid_t pid) {
 // not allowed, ru_maxrss is the fallback, said so on standard error.
 ChildUsage RunDemo(const std::string& script) {
   const std::filesystem::path binary = DROMB_DEMO_BINARY;
-  std::vector<std::string> environment = {"BGI_VIDEO=headless", "BGI_SPEED=max", "BGI_SEED=1",
-                                          "BGI_SCRIPT=" + script};
+  std::vector<std::string> environment = {"DROMB_VIDEO=headless", "DROMB_SPEED=max", "DROMB_SEED=1",
+                                          "DROMB_SCRIPT=" + script};
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

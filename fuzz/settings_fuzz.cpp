@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::array<std::string_view, 12> Names = {
-    "BGI_VIDEO", "BGI_SEED", "BGI_SCRIPT", "BGI_TRACE", "BGI_SPEED", "BGI_SCALE",
-    "BGI_FULLSCREEN", "BGI_TERMINAL_MODE", "BGI_SCREENSHOT_DIR", "BGI_RECORD", "BGI_WORK_DIR", "BGI_UNKNOWN",
+    "DROMB_VIDEO", "DROMB_SEED", "DROMB_SCRIPT", "DROMB_TRACE", "DROMB_SPEED", "DROMB_SCALE",
+    "DROMB_FULLSCREEN", "DROMB_TERMINAL_MODE", "DROMB_SCREENSHOT_DIR", "DROMB_RECORD", "DROMB_WORK_DIR", "DROMB_UNKNOWN",
 };
 
 }  // namespace
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view name = Names[data[0] % Names.size()];
   std::string value(reinterpret_cast<const char*>(data + 1), size - 1);
   // A script file is read from disk; the fuzzer stays with literal scripts.
-  if (name == "BGI_SCRIPT" && value.starts_with('@')) value.erase(0, 1);
+  if (name == "DROMB_SCRIPT" && value.starts_with('@')) value.erase(0, 1);
   try {
     platform::ParseSettings({{std::string(name), value}});
   } catch (const platform::SettingError& error) {

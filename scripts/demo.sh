@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds the demo alone and starts it (in a window, a terminal or headless, whichever
-# this machine offers; BGI_VIDEO chooses). Arguments go to the program (--help, --version).
+# this machine offers; DROMB_VIDEO chooses). Arguments go to the program (--help, --version).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

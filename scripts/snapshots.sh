@@ -11,7 +11,7 @@ out="$PWD/docs/images"
 mkdir -p "$out"
 
 shoot() {
-  (cd build && BGI_VIDEO=headless BGI_SEED=1 BGI_SCRIPT="$1" ./dromb-demo)
+  (cd build && DROMB_VIDEO=headless DROMB_SEED=1 DROMB_SCRIPT="$1" ./dromb-demo)
 }
 
 shoot "wait shot:$out/main-menu.png a wait shot:$out/tiny-intro.png x \

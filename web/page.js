@@ -17,7 +17,7 @@ const KeyQueued = 4;
 // The modifier bits it takes (page_keys.h).
 const Shift = 1, Ctrl = 2, Alt = 4, AltGraph = 8, Meta = 16;
 // The query string's settings and the program's names for them.
-const QuerySettings = { speed: 'BGI_SPEED', seed: 'BGI_SEED', script: 'BGI_SCRIPT' };
+const QuerySettings = { speed: 'DROMB_SPEED', seed: 'DROMB_SEED', script: 'DROMB_SCRIPT' };
 
 const query = new URLSearchParams(location.search);
 const element = (id) => document.getElementById(id);

@@ -224,8 +224,8 @@ int main(int argc, char** argv) {
   for (const char* path : {"gpu", "surface"}) {
     for (const Scenario& scenario : Scenarios) {
       std::map<std::string, std::string> environment = {
-          {"DISPLAY", server->Name()}, {"BGI_RENDERER", path}, {"BGI_SCRIPT", scenario.script}};
-      if (scenario.fullscreen) environment["BGI_FULLSCREEN"] = "1";
+          {"DISPLAY", server->Name()}, {"DROMB_RENDERER", path}, {"DROMB_SCRIPT", scenario.script}};
+      if (scenario.fullscreen) environment["DROMB_FULLSCREEN"] = "1";
       MeasuredRun run({binary.string()}, environment, directory);
       PrintRow(path, scenario.name, run.Measure());
     }
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
       PrintRow(path, fullscreen ? "floor: bare SDL loop, fullscreen" : "floor: bare SDL loop", run.Measure());
     }
     for (int attempt = 0; attempt < FirstPresentRuns; ++attempt) {
-      MeasuredRun demo({binary.string()}, {{"DISPLAY", server->Name()}, {"BGI_RENDERER", path}}, directory);
+      MeasuredRun demo({binary.string()}, {{"DISPLAY", server->Name()}, {"DROMB_RENDERER", path}}, directory);
       firstPresents[std::string(path) + " program"].push_back(demo.FirstPresentMs());
       MeasuredRun floor({self, "--floor", path}, {{"DISPLAY", server->Name()}}, directory);
       firstPresents[std::string(path) + " floor"].push_back(floor.FirstPresentMs());

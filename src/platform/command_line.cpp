@@ -40,7 +40,7 @@ Plays a 1990s PC graphics demo on an 800x600 screen of 256 colours: a menu, a
 logo intro, a colour chart, glowing and sliding text, seven fades and moving
 sprites. It opens a window on a desktop, else plays in the terminal. The demo
 itself takes no arguments; its settings come from the environment (below), and
-a bad value or an unknown BGI_ name stops it with one line and exit code 2.
+a bad value or an unknown DROMB_ name stops it with one line and exit code 2.
 
 Keys:
   A to F                the main menu's entries; A to G the fades menu's
@@ -56,25 +56,27 @@ Options:
   --version             print the version and exit
 
 Environment:
-  BGI_VIDEO=MODE        auto (default), window, terminal or headless
-  BGI_SEED=N            seed every Randomize with N: random effects repeat
-  BGI_SCRIPT=KEYS       keys and actions to play in; @FILE reads them from FILE
-  BGI_TRACE=FILE        write one line per platform call to FILE
-  BGI_SPEED=SPEED       slow, normal (default), fast, max or a factor from
-                        0.01 to 1000
-  BGI_SCALE=SCALE       window scaling: sharp (default), integer, nearest, or a
-                        whole factor (2) for the window's first size
-  BGI_FULLSCREEN=0|1    1 starts the window fullscreen
-  BGI_RENDERER=R        how the window presents: auto (default: the GPU, or the
-                        window surface where GL would draw on the CPU), gpu or
-                        surface
-  BGI_TERMINAL_MODE=M   auto (default), kitty, sixel, iterm, symbols,
-                        halfblocks, 256 or 16
-  BGI_SCREENSHOT_DIR=D  where Ctrl+F5 writes its pictures (default: .)
-  BGI_RECORD=FILE.gif   record the whole run as an animated GIF
-  BGI_WORK_DIR=DIR      the directory that relative paths in settings and
-                        scripts name (default: the current one; the installed
-                        command sets it to the directory it was typed in)
+  DROMB_VIDEO=MODE        auto (default), window, terminal or headless
+  DROMB_SEED=N            seed every Randomize with N: random effects repeat
+  DROMB_SCRIPT=KEYS       keys and actions to play in; @FILE reads them from
+                          FILE
+  DROMB_TRACE=FILE        write one line per platform call to FILE
+  DROMB_SPEED=SPEED       slow, normal (default), fast, max or a factor from
+                          0.01 to 1000
+  DROMB_SCALE=SCALE       window scaling: sharp (default), integer, nearest,
+                          or a whole factor (2) for the window's first size
+  DROMB_FULLSCREEN=0|1    1 starts the window fullscreen
+  DROMB_RENDERER=R        how the window presents: auto (default: the GPU, or
+                          the window surface where GL would draw on the CPU),
+                          gpu or surface
+  DROMB_TERMINAL_MODE=M   auto (default), kitty, sixel, iterm, symbols,
+                          halfblocks, 256 or 16
+  DROMB_SCREENSHOT_DIR=D  where Ctrl+F5 writes its pictures (default: .)
+  DROMB_RECORD=FILE.gif   record the whole run as an animated GIF
+  DROMB_WORK_DIR=DIR      the directory that relative paths in settings and
+                          scripts name (default: the current one; the
+                          installed command sets it to the directory it was
+                          typed in)
 
 Scripts:
   a, q, <Enter>, <F1>   type that key; <code:N> a raw code; <Ctrl-Break> break
@@ -99,9 +101,9 @@ Exit status:
   255                   the break request
 
 Examples:
-  BGI_VIDEO=terminal dromb-demo
+  DROMB_VIDEO=terminal dromb-demo
                         plays in the terminal, even on a desktop
-  BGI_VIDEO=headless BGI_SCRIPT='wait shot:menu.png q wait q' dromb-demo
+  DROMB_VIDEO=headless DROMB_SCRIPT='wait shot:menu.png q wait q' dromb-demo
                         writes the main menu to menu.png without showing it
 )";
 }

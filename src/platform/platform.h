@@ -32,7 +32,7 @@ struct PlatformOptions {
   std::filesystem::path currentDirectory = ".";  // Where InitGraph looks for the driver file.
   std::ostream* textScreen = nullptr;            // The text screen; null is standard output.
   std::ostream* errors = nullptr;                // Platform diagnostics; null is standard error.
-  std::optional<Trace> trace;                    // Overrides BGI_TRACE (tests keep it in memory).
+  std::optional<Trace> trace;                    // Overrides DROMB_TRACE (tests keep it in memory).
 };
 
 // The coordinator of the parts: graphics mode and the guard, the virtual timeline's checkpoints,

@@ -15,8 +15,8 @@
 namespace platform {
 namespace {
 
-// BGI_WORK_DIR moves the process there, so that every relative path the user gives (shot:,
-// BGI_RECORD, BGI_TRACE, BGI_SCRIPT=@FILE, Ctrl+F5's pictures) names a file there, while InitGraph
+// DROMB_WORK_DIR moves the process there, so that every relative path the user gives (shot:,
+// DROMB_RECORD, DROMB_TRACE, DROMB_SCRIPT=@FILE, Ctrl+F5's pictures) names a file there, while InitGraph
 // keeps looking for the driver file in the directory the process was started in.
 void EnterWorkDirectory(const SettingValues& values, PlatformOptions& options) {
   const auto entry = values.find(std::string(WorkDirectorySetting));

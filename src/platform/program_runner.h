@@ -8,7 +8,7 @@ namespace platform {
 using ProgramEntryPoint = void (*)();
 
 // The process's start: answers --help and --version (any other argument is an error, exit code
-// 2), reads the BGI_* settings from the environment (a bad one is reported, exit code 2) and runs
+// 2), reads the DROMB_* settings from the environment (a bad one is reported, exit code 2) and runs
 // the program.
 int RunProgram(ProgramEntryPoint entry, int argc, char** argv);
 

@@ -1,5 +1,5 @@
 // The real binary's arguments and start: --help, --version, bad arguments, nothing to show on,
-// and BGI_WORK_DIR, where relative paths go while the driver file is found where it started.
+// and DROMB_WORK_DIR, where relative paths go while the driver file is found where it started.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,10 +17,10 @@ using testing_support::RunCommand;
 
 class Arguments : public testing_support::DemoDirectoryTest {};
 
-// No BGI_VIDEO, no desktop, no terminal (standard input is /dev/null) and no script: a program
+// No DROMB_VIDEO, no desktop, no terminal (standard input is /dev/null) and no script: a program
 // that started would fail to open graphics, so code 0 and the text alone show it did not start.
 TEST_F(Arguments, HelpAndVersionAreAnsweredWithoutStartingTheProgram) {
-  const BinaryRun help = RunCommand({{"--help"}}, directory_, {{"BGI_SPEED", "warp"}});
+  const BinaryRun help = RunCommand({{"--help"}}, directory_, {{"DROMB_SPEED", "warp"}});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out, platform::HelpText());
   EXPECT_EQ(help.err, "");
@@ -34,7 +34,7 @@ TEST_F(Arguments, AnyOtherArgumentIsNamedInOneLineWithCode2) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"-h"}, {"--version", "--fullscreen"}, {"menu"}}) {
     const std::string named = arguments.back();
-    const BinaryRun run = RunCommand({arguments}, directory_, {{"BGI_VIDEO", "headless"}, {"BGI_SCRIPT", "q"}});
+    const BinaryRun run = RunCommand({arguments}, directory_, {{"DROMB_VIDEO", "headless"}, {"DROMB_SCRIPT", "q"}});
     EXPECT_EQ(run.exitCode, 2) << named;
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with("dromb-demo: unknown argument '" + named + "'")) << run.err;
@@ -46,13 +46,13 @@ TEST_F(Arguments, AutoWithNothingToShowOnSaysSoThenTheGuardLineAndCode1) {
   const BinaryRun run = RunCommand({}, directory_, {});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
-            "dromb-demo: no desktop or terminal to show the demo on; BGI_VIDEO=headless with BGI_SCRIPT runs it "
+            "dromb-demo: no desktop or terminal to show the demo on; DROMB_VIDEO=headless with DROMB_SCRIPT runs it "
             "scripted\n");
   EXPECT_EQ(run.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
 }
 
 TEST_F(Arguments, AutoWithAScriptAndNothingElsePlaysHeadless) {
-  const BinaryRun run = RunCommand({}, directory_, {{"BGI_SCRIPT", "wait shot:menu.png q wait q"}});
+  const BinaryRun run = RunCommand({}, directory_, {{"DROMB_SCRIPT", "wait shot:menu.png q wait q"}});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(directory_ / "menu.png"));
 }
@@ -65,8 +65,8 @@ TEST_F(Arguments, RelativePathsNameFilesInTheWorkDirectory) {
   std::ofstream(work / "keys.txt") << "wait shot:shots/menu.png q wait q";
   std::filesystem::create_directory(work / "shots");
   const BinaryRun run = RunCommand({}, directory_,
-                                   {{"BGI_VIDEO", "headless"}, {"BGI_SEED", "1"}, {"BGI_SCRIPT", "@keys.txt"},
-                                    {"BGI_TRACE", "trace.txt"}, {"BGI_RECORD", "run.gif"}, {"BGI_WORK_DIR", "work"}});
+                                   {{"DROMB_VIDEO", "headless"}, {"DROMB_SEED", "1"}, {"DROMB_SCRIPT", "@keys.txt"},
+                                    {"DROMB_TRACE", "trace.txt"}, {"DROMB_RECORD", "run.gif"}, {"DROMB_WORK_DIR", "work"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const char* name : {"shots/menu.png", "trace.txt", "run.gif"}) {
     EXPECT_TRUE(std::filesystem::exists(work / name)) << name;
@@ -76,10 +76,10 @@ TEST_F(Arguments, RelativePathsNameFilesInTheWorkDirectory) {
 }
 
 TEST_F(Arguments, AWorkDirectoryThatCannotBeEnteredIsABadSetting) {
-  const BinaryRun run = RunCommand({}, directory_, {{"BGI_VIDEO", "headless"}, {"BGI_SCRIPT", "q"},
-                                                    {"BGI_WORK_DIR", "no-such-directory"}});
+  const BinaryRun run = RunCommand({}, directory_, {{"DROMB_VIDEO", "headless"}, {"DROMB_SCRIPT", "q"},
+                                                    {"DROMB_WORK_DIR", "no-such-directory"}});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, "dromb-demo: BGI_WORK_DIR: cannot enter 'no-such-directory': No such file or directory\n");
+  EXPECT_EQ(run.err, "dromb-demo: DROMB_WORK_DIR: cannot enter 'no-such-directory': No such file or directory\n");
   EXPECT_EQ(run.out, "");
 }
 

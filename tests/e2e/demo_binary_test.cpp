@@ -19,8 +19,8 @@ using testing_support::RunDemo;
 class DemoBinary : public testing_support::DemoDirectoryTest {
  protected:
   BinaryRun Run(const std::string& script, std::map<std::string, std::string> extra = {}) {
-    extra["BGI_VIDEO"] = "headless";
-    extra["BGI_SCRIPT"] = script;
+    extra["DROMB_VIDEO"] = "headless";
+    extra["DROMB_SCRIPT"] = script;
     return RunDemo(directory_, extra);
   }
 
@@ -75,16 +75,16 @@ struct BadStart {
 
 TEST_F(DemoBinary, BadSettingsAndUsedUpScriptsEndWithCode2AndOneLine) {
   for (const BadStart& c :
-       {BadStart{{{"BGI_SCRIPT", "a <Nope>"}}, "dromb-demo: BGI_SCRIPT: unknown key name '<Nope>'"},
-        BadStart{{{"BGI_SEED", "soon"}}, "dromb-demo: BGI_SEED: expected"},
-        BadStart{{{"BGI_SPEED", "warp"}}, "dromb-demo: BGI_SPEED: expected"},
-        BadStart{{{"BGI_TRACE", "/nonexistent/dir/trace.txt"}}, "dromb-demo: BGI_TRACE: cannot write trace file"},
-        BadStart{{{"BGI_COLOUR", "1"}}, "dromb-demo: BGI_COLOUR: unknown setting"},
-        BadStart{{{"BGI_SCRIPT", "d"}}, "dromb-demo: the input script is used up"},
-        BadStart{{{"BGI_SCRIPT", "shot:/nonexistent/dir/x.png q"}}, "dromb-demo: cannot write snapshot"}}) {
+       {BadStart{{{"DROMB_SCRIPT", "a <Nope>"}}, "dromb-demo: DROMB_SCRIPT: unknown key name '<Nope>'"},
+        BadStart{{{"DROMB_SEED", "soon"}}, "dromb-demo: DROMB_SEED: expected"},
+        BadStart{{{"DROMB_SPEED", "warp"}}, "dromb-demo: DROMB_SPEED: expected"},
+        BadStart{{{"DROMB_TRACE", "/nonexistent/dir/trace.txt"}}, "dromb-demo: DROMB_TRACE: cannot write trace file"},
+        BadStart{{{"DROMB_COLOUR", "1"}}, "dromb-demo: DROMB_COLOUR: unknown setting"},
+        BadStart{{{"DROMB_SCRIPT", "d"}}, "dromb-demo: the input script is used up"},
+        BadStart{{{"DROMB_SCRIPT", "shot:/nonexistent/dir/x.png q"}}, "dromb-demo: cannot write snapshot"}}) {
     std::map<std::string, std::string> environment = c.environment;
-    environment["BGI_VIDEO"] = "headless";
-    if (!environment.contains("BGI_SCRIPT")) environment["BGI_SCRIPT"] = "q";
+    environment["DROMB_VIDEO"] = "headless";
+    if (!environment.contains("DROMB_SCRIPT")) environment["DROMB_SCRIPT"] = "q";
     const BinaryRun run = RunDemo(directory_, environment);
     EXPECT_EQ(run.exitCode, 2) << c.errorStart;
     EXPECT_TRUE(run.err.starts_with(c.errorStart)) << run.err;
@@ -94,7 +94,7 @@ TEST_F(DemoBinary, BadSettingsAndUsedUpScriptsEndWithCode2AndOneLine) {
 }
 
 TEST_F(DemoBinary, TraceFileListsTheRunsCalls) {
-  const BinaryRun run = Run("q", {{"BGI_TRACE", "calls.txt"}, {"BGI_SEED", "1"}});
+  const BinaryRun run = Run("q", {{"DROMB_TRACE", "calls.txt"}, {"DROMB_SEED", "1"}});
   ASSERT_EQ(run.exitCode, 0);
   std::ifstream in(directory_ / "calls.txt");
   std::vector<std::string> lines;
@@ -107,11 +107,11 @@ TEST_F(DemoBinary, TraceFileListsTheRunsCalls) {
 
 TEST_F(DemoBinary, SameSeedAndScriptGiveIdenticalSnapshots) {
   const std::string script = "a wait shot:one.png x d a +500 shot:two.png q q";
-  const BinaryRun first = Run(script, {{"BGI_SEED", "7"}});
+  const BinaryRun first = Run(script, {{"DROMB_SEED", "7"}});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   std::filesystem::rename(directory_ / "one.png", directory_ / "one-first.png");
   std::filesystem::rename(directory_ / "two.png", directory_ / "two-first.png");
-  const BinaryRun second = Run(script, {{"BGI_SEED", "7"}});
+  const BinaryRun second = Run(script, {{"DROMB_SEED", "7"}});
   ASSERT_EQ(second.exitCode, 0);
   EXPECT_EQ(ReadIndexedPng(directory_ / "one.png").pixels, ReadIndexedPng(directory_ / "one-first.png").pixels);
   EXPECT_EQ(ReadIndexedPng(directory_ / "two.png").pixels, ReadIndexedPng(directory_ / "two-first.png").pixels);

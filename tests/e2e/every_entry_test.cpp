@@ -19,9 +19,9 @@ using testing_support::RunDemo;
 class EveryEntry : public testing_support::DemoDirectoryTest {
  protected:
   BinaryRun Run(const std::string& script, std::map<std::string, std::string> extra = {}) {
-    extra["BGI_VIDEO"] = "headless";
-    extra["BGI_SEED"] = "1";
-    extra["BGI_SCRIPT"] = script;
+    extra["DROMB_VIDEO"] = "headless";
+    extra["DROMB_SEED"] = "1";
+    extra["DROMB_SCRIPT"] = script;
     return RunDemo(directory_, extra);
   }
 
@@ -39,7 +39,7 @@ class EveryEntry : public testing_support::DemoDirectoryTest {
 TEST_F(EveryEntry, MainMenuRunsEachEffectAndEndsWithCode0) {
   const BinaryRun run =
       Run("a wait shot:intro.png x b wait shot:chart.png x c +2000 x e wait f wait shot:text.png x q",
-          {{"BGI_TRACE", "calls.txt"}});
+          {{"DROMB_TRACE", "calls.txt"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");

@@ -21,11 +21,11 @@ class HeadlessSignals : public testing_support::DemoDirectoryTest, public ::test
 
 TEST_P(HeadlessSignals, EndTheRunWith255AndFinishItsFiles) {
   // The weird wipe for a day of virtual time: far longer than the test waits.
-  testing_support::DemoProcess demo(directory_, {{"BGI_VIDEO", "headless"},
-                                                 {"BGI_SEED", "1"},
-                                                 {"BGI_SCRIPT", "d d +86400000 q q q"},
-                                                 {"BGI_TRACE", "calls.txt"},
-                                                 {"BGI_RECORD", "run.gif"}});
+  testing_support::DemoProcess demo(directory_, {{"DROMB_VIDEO", "headless"},
+                                                 {"DROMB_SEED", "1"},
+                                                 {"DROMB_SCRIPT", "d d +86400000 q q q"},
+                                                 {"DROMB_TRACE", "calls.txt"},
+                                                 {"DROMB_RECORD", "run.gif"}});
   // Signalled once the run is well under way, its trace (under a hidden name until the end)
   // some kilobytes long: on a busy machine a fixed 300 ms may not even reach the wipe.
   const auto traced = [&] {

@@ -60,7 +60,7 @@ TEST_F(Install, TheManualPageIsTheHelpText) {
   const std::string text = ReadText(page);
   EXPECT_NE(text.find(".TH DROMB-DEMO \"6\""), std::string::npos) << text.substr(0, 200);
   EXPECT_NE(text.find(DROMB_PROJECT_VERSION), std::string::npos);
-  for (const char* part : {".SH ENVIRONMENT", ".SH FILES", "BGI_WORK_DIR", "SVGA256.BGI", "Ctrl+F11"}) {
+  for (const char* part : {".SH ENVIRONMENT", ".SH FILES", "DROMB_WORK_DIR", "SVGA256.BGI", "Ctrl+F11"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
 }
@@ -93,7 +93,7 @@ TEST_F(Install, CtrlF5WritesItsScreenshotWhereTheCommandWasTyped) {
   const std::filesystem::path user = root_ / "home";
   std::filesystem::create_directory(user);
   const std::string tmux = "tmux -f /dev/null -S '" + (root_ / "tmux.socket").string() + "' ";
-  const std::string run = "cd '" + user.string() + "' && env -i PATH=\"$PATH\" TERM=xterm LANG=C.UTF-8 BGI_TERMINAL_MODE=16 '" +
+  const std::string run = "cd '" + user.string() + "' && env -i PATH=\"$PATH\" TERM=xterm LANG=C.UTF-8 DROMB_TERMINAL_MODE=16 '" +
                           (prefix_ / "bin/dromb-demo").string() + "'; echo $? > '" + (root_ / "rc").string() + "'";
   ASSERT_EQ(RunShell(tmux + "new-session -d -s demo -x 100 -y 40 \"" + run + "; sleep 600\"", root_ / "tmux.log"), 0)
       << ReadText(root_ / "tmux.log");

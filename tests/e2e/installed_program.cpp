@@ -12,8 +12,8 @@
 namespace testing_support {
 namespace {
 
-const Environment MenuRun = {{"BGI_VIDEO", "headless"}, {"BGI_SEED", "1"},
-                             {"BGI_SCRIPT", "wait shot:pictures/menu.png q wait q"}};
+const Environment MenuRun = {{"DROMB_VIDEO", "headless"}, {"DROMB_SEED", "1"},
+                             {"DROMB_SCRIPT", "wait shot:pictures/menu.png q wait q"}};
 
 }  // namespace
 

@@ -61,7 +61,7 @@ class OutputFiles : public testing_support::DemoDirectoryTest {
   }
 
   Outcome Run(const Launch& launch) {
-    std::vector<std::string> text = {"BGI_VIDEO=headless", "BGI_SEED=1"};
+    std::vector<std::string> text = {"DROMB_VIDEO=headless", "DROMB_SEED=1"};
     for (const auto& [name, value] : launch.environment) text.push_back(name + "=" + value);
     std::vector<char*> environment;
     for (std::string& entry : text) environment.push_back(entry.data());
@@ -141,7 +141,7 @@ TEST_F(OutputFiles, ClosedStandardStreamsNeverReceiveOutputFiles) {
                         Case{">&- 2>&-, used-up script", Stream::Closed, Stream::Closed, "a", 2}}) {
     SCOPED_TRACE(c.name);
     const Outcome outcome =
-        Run({{{"BGI_SCRIPT", c.script}, {"BGI_TRACE", "calls.txt"}, {"BGI_RECORD", "run.gif"}}, c.out, c.err});
+        Run({{{"DROMB_SCRIPT", c.script}, {"DROMB_TRACE", "calls.txt"}, {"DROMB_RECORD", "run.gif"}}, c.out, c.err});
     EXPECT_EQ(outcome.exitCode, c.exitCode);
     const std::vector<std::string> trace = Lines(ReadWhole(directory_ / "calls.txt"));
     ASSERT_FALSE(trace.empty());
@@ -165,12 +165,12 @@ TEST_F(OutputFiles, AClosedPipeNeverChangesTheExitCode) {
     Stream out, err;
     int exitCode;
   };
-  for (const Case& c : {Case{"^C to a closed pipe", {{"BGI_SCRIPT", "wait <Ctrl-Break>"}}, Stream::BrokenPipe, Stream::File, 255},
-                        Case{"bad setting", {{"BGI_SPEED", "warp"}}, Stream::File, Stream::BrokenPipe, 2},
-                        Case{"used-up script", {{"BGI_SCRIPT", "d"}}, Stream::File, Stream::BrokenPipe, 2}}) {
+  for (const Case& c : {Case{"^C to a closed pipe", {{"DROMB_SCRIPT", "wait <Ctrl-Break>"}}, Stream::BrokenPipe, Stream::File, 255},
+                        Case{"bad setting", {{"DROMB_SPEED", "warp"}}, Stream::File, Stream::BrokenPipe, 2},
+                        Case{"used-up script", {{"DROMB_SCRIPT", "d"}}, Stream::File, Stream::BrokenPipe, 2}}) {
     SCOPED_TRACE(c.name);
     Environment environment = c.environment;
-    environment["BGI_TRACE"] = "calls.txt";
+    environment["DROMB_TRACE"] = "calls.txt";
     const Outcome outcome = Run({environment, c.out, c.err});
     EXPECT_EQ(outcome.exitCode, c.exitCode);
     if (c.exitCode != 2 || c.name[0] == 'u') {
@@ -185,13 +185,13 @@ TEST_F(OutputFiles, AClosedPipeNeverChangesTheExitCode) {
 
 // A trace that cannot be written ends the run at once with one line naming the OS's reason.
 TEST_F(OutputFiles, TraceWriteErrorsEndTheRunWithCode2) {
-  const Outcome full = Run({{{"BGI_SCRIPT", "a wait x d a +3000 q q"}, {"BGI_TRACE", "/dev/full"}}});
+  const Outcome full = Run({{{"DROMB_SCRIPT", "a wait x d a +3000 q q"}, {"DROMB_TRACE", "/dev/full"}}});
   EXPECT_EQ(full.exitCode, 2);
-  EXPECT_EQ(full.err, "dromb-demo: BGI_TRACE: cannot write trace file '/dev/full': No space left on device\n");
-  const Outcome missing = Run({{{"BGI_SCRIPT", "q"}, {"BGI_TRACE", "no/such/dir/calls.txt"}}});
+  EXPECT_EQ(full.err, "dromb-demo: DROMB_TRACE: cannot write trace file '/dev/full': No space left on device\n");
+  const Outcome missing = Run({{{"DROMB_SCRIPT", "q"}, {"DROMB_TRACE", "no/such/dir/calls.txt"}}});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_EQ(missing.err,
-            "dromb-demo: BGI_TRACE: cannot write trace file 'no/such/dir/calls.txt': No such file or directory\n");
+            "dromb-demo: DROMB_TRACE: cannot write trace file 'no/such/dir/calls.txt': No such file or directory\n");
 }
 
 // On a disk that fills up, no truncated file is left under the name, nor any temporary beside it.
@@ -202,9 +202,9 @@ TEST_F(OutputFiles, FailedWritesLeaveNoPartialFiles) {
     const char* message;
   };
   for (const Case& c :
-       {Case{"snapshot", {{"BGI_SCRIPT", "a wait shot:intro.png x q"}}, "dromb-demo: cannot write snapshot 'intro.png': File too large\n"},
-        Case{"recording", {{"BGI_SCRIPT", "a wait x q"}, {"BGI_RECORD", "run.gif"}}, "dromb-demo: BGI_RECORD: cannot record 'run.gif': File too large\n"},
-        Case{"trace", {{"BGI_SCRIPT", "a wait x d a +3000 q q"}, {"BGI_TRACE", "calls.txt"}}, "dromb-demo: BGI_TRACE: cannot write trace file 'calls.txt': File too large\n"}}) {
+       {Case{"snapshot", {{"DROMB_SCRIPT", "a wait shot:intro.png x q"}}, "dromb-demo: cannot write snapshot 'intro.png': File too large\n"},
+        Case{"recording", {{"DROMB_SCRIPT", "a wait x q"}, {"DROMB_RECORD", "run.gif"}}, "dromb-demo: DROMB_RECORD: cannot record 'run.gif': File too large\n"},
+        Case{"trace", {{"DROMB_SCRIPT", "a wait x d a +3000 q q"}, {"DROMB_TRACE", "calls.txt"}}, "dromb-demo: DROMB_TRACE: cannot write trace file 'calls.txt': File too large\n"}}) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = Run({c.environment, Stream::File, Stream::File, 2000});
     EXPECT_EQ(outcome.exitCode, 2);
@@ -217,7 +217,7 @@ TEST_F(OutputFiles, FailedWritesLeaveNoPartialFiles) {
 TEST_F(OutputFiles, SymbolicLinksAreReplacedAndInputsAreNeverOverwritten) {
   std::ofstream(directory_ / "target.txt") << "keep";
   std::filesystem::create_symlink("target.txt", directory_ / "link.png");
-  const Outcome linked = Run({{{"BGI_SCRIPT", "shot:link.png q"}}});
+  const Outcome linked = Run({{{"DROMB_SCRIPT", "shot:link.png q"}}});
   EXPECT_EQ(linked.exitCode, 0) << linked.err;
   EXPECT_EQ(ReadWhole(directory_ / "target.txt"), "keep");
   EXPECT_FALSE(std::filesystem::is_symlink(directory_ / "link.png"));
@@ -230,14 +230,14 @@ TEST_F(OutputFiles, SymbolicLinksAreReplacedAndInputsAreNeverOverwritten) {
     const char* message;
   };
   for (const Case& c :
-       {Case{"snapshot over the driver", {{"BGI_SCRIPT", "shot:SVGA256.BGI q"}},
+       {Case{"snapshot over the driver", {{"DROMB_SCRIPT", "shot:SVGA256.BGI q"}},
              "dromb-demo: cannot write snapshot 'SVGA256.BGI': the run reads from that file\n"},
-        Case{"trace over the driver", {{"BGI_SCRIPT", "q"}, {"BGI_TRACE", "SVGA256.BGI"}},
-             "dromb-demo: BGI_TRACE: cannot write trace file 'SVGA256.BGI': the run reads from that file\n"},
-        Case{"snapshot over the script", {{"BGI_SCRIPT", "@keys.gif"}},
+        Case{"trace over the driver", {{"DROMB_SCRIPT", "q"}, {"DROMB_TRACE", "SVGA256.BGI"}},
+             "dromb-demo: DROMB_TRACE: cannot write trace file 'SVGA256.BGI': the run reads from that file\n"},
+        Case{"snapshot over the script", {{"DROMB_SCRIPT", "@keys.gif"}},
              "dromb-demo: cannot write snapshot 'keys.gif': the run reads from that file\n"},
-        Case{"recording over the script", {{"BGI_SCRIPT", "@keys.gif"}, {"BGI_RECORD", "keys.gif"}},
-             "dromb-demo: BGI_RECORD: cannot record 'keys.gif': the run reads from that file\n"}}) {
+        Case{"recording over the script", {{"DROMB_SCRIPT", "@keys.gif"}, {"DROMB_RECORD", "keys.gif"}},
+             "dromb-demo: DROMB_RECORD: cannot record 'keys.gif': the run reads from that file\n"}}) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = Run({c.environment});
     EXPECT_EQ(outcome.exitCode, 2);

@@ -29,9 +29,9 @@ TEST_F(Recording, FramesDecodeToTheSnapshotsAndLastAsLongAsTheRun) {
   // Still pictures held for a while (a headless wait takes no time, and a frame shown for no time
   // is not recorded), 2 s of sprites, then The End for its 250 ms.
   const BinaryRun run = testing_support::RunDemo(
-      directory_, {{"BGI_VIDEO", "headless"},
-                   {"BGI_RECORD", "run.gif"},
-                   {"BGI_SCRIPT", "wait shot:menu.png +500 b wait shot:chart.png +500 x e +2000 wait q +100 shot:end.png"}});
+      directory_, {{"DROMB_VIDEO", "headless"},
+                   {"DROMB_RECORD", "run.gif"},
+                   {"DROMB_SCRIPT", "wait shot:menu.png +500 b wait shot:chart.png +500 x e +2000 wait q +100 shot:end.png"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const AnimatedGif gif = testing_support::ReadAnimatedGif(directory_ / "run.gif");
   EXPECT_EQ(gif.width, 800);
@@ -47,7 +47,7 @@ TEST_F(Recording, FramesDecodeToTheSnapshotsAndLastAsLongAsTheRun) {
 
 TEST_F(Recording, TheSameRunRecordsTheSameFile) {
   const testing_support::Environment environment = {
-      {"BGI_VIDEO", "headless"}, {"BGI_SEED", "7"}, {"BGI_RECORD", "run.gif"}, {"BGI_SCRIPT", "e wait q"}};
+      {"DROMB_VIDEO", "headless"}, {"DROMB_SEED", "7"}, {"DROMB_RECORD", "run.gif"}, {"DROMB_SCRIPT", "e wait q"}};
   ASSERT_EQ(testing_support::RunDemo(directory_, environment).exitCode, 0);
   std::filesystem::rename(directory_ / "run.gif", directory_ / "first.gif");
   ASSERT_EQ(testing_support::RunDemo(directory_, environment).exitCode, 0);
@@ -62,9 +62,9 @@ TEST_F(Recording, TheSameRunRecordsTheSameFile) {
 
 TEST_F(Recording, AnUnwritableRecordingIsABadSetting) {
   const BinaryRun missing = testing_support::RunDemo(
-      directory_, {{"BGI_VIDEO", "headless"}, {"BGI_RECORD", "no/such/dir/run.gif"}, {"BGI_SCRIPT", "q"}});
+      directory_, {{"DROMB_VIDEO", "headless"}, {"DROMB_RECORD", "no/such/dir/run.gif"}, {"DROMB_SCRIPT", "q"}});
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_TRUE(missing.err.starts_with("dromb-demo: BGI_RECORD: ")) << missing.err;
+  EXPECT_TRUE(missing.err.starts_with("dromb-demo: DROMB_RECORD: ")) << missing.err;
   EXPECT_EQ(missing.out, "");
 }
 

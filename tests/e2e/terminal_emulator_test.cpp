@@ -174,7 +174,7 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
     if (!server_) GTEST_SKIP() << why;
     DemoDirectoryTest::SetUp();
     const testing_support::BinaryRun shot = testing_support::RunDemo(
-        directory_, {{"BGI_VIDEO", "headless"}, {"BGI_SEED", "1"}, {"BGI_SCRIPT", "wait shot:menu.png q"}});
+        directory_, {{"DROMB_VIDEO", "headless"}, {"DROMB_SEED", "1"}, {"DROMB_SCRIPT", "wait shot:menu.png q"}});
     ASSERT_EQ(shot.exitCode, 0) << shot.err;
     menu_ = testing_support::ReadIndexedPng(directory_ / "menu.png");
     frameColor_ = menu_.palette[menu_.At(FrameLeft, FrameTop)];
@@ -194,7 +194,7 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
   void Start() {
     std::ofstream(directory_ / "run.sh") << "cd '" << directory_.string() << "'\n"
                                          << "stty -g > stty.before\n"
-                                         << "env -u DISPLAY -u WAYLAND_DISPLAY BGI_SEED=1 '" << DROMB_DEMO_BINARY
+                                         << "env -u DISPLAY -u WAYLAND_DISPLAY DROMB_SEED=1 '" << DROMB_DEMO_BINARY
                                          << "'\n"
                                          << "echo $? > rc.tmp && mv rc.tmp rc\n"
                                          << "stty -g > stty.after\n"

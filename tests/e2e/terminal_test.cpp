@@ -100,7 +100,7 @@ class TerminalFrontEnd : public ::testing::Test {
     return output;
   }
 
-  // Runs the demo in a fresh pane with a clean environment: no DISPLAY, no BGI_VIDEO. The shell
+  // Runs the demo in a fresh pane with a clean environment: no DISPLAY, no DROMB_VIDEO. The shell
   // records the terminal's mode before and after, and the exit code, then keeps the pane open.
   void Start(const std::vector<std::string>& settings) {
     // A UTF-8 locale, as a terminal user has: without one the picture is spaces alone.
@@ -144,7 +144,7 @@ class TerminalFrontEnd : public ::testing::Test {
 };
 
 TEST_F(TerminalFrontEnd, DrawsTheMenuTakesKeysAndQuitsWithCode0) {
-  Start({"BGI_TERMINAL_MODE=symbols"});
+  Start({"DROMB_TERMINAL_MODE=symbols"});
   ASSERT_TRUE(WaitForPicture()) << Capture();
   // 100x30 cells of 1:2 hold an 80x30 picture from column 10; the menu's outer frame, at
   // x 97..703 and y 97..503 of 800x600, lands on columns 20..80 and rows 5..25.
@@ -168,7 +168,7 @@ TEST_F(TerminalFrontEnd, DrawsTheMenuTakesKeysAndQuitsWithCode0) {
 
 // Esc arrives on its own, so the front end tells it from the start of a sequence by a timeout.
 TEST_F(TerminalFrontEnd, EscAloneEndsTheIntro) {
-  Start({"BGI_TERMINAL_MODE=symbols"});
+  Start({"DROMB_TERMINAL_MODE=symbols"});
   ASSERT_TRUE(WaitForPicture());
   std::string mainMenu;
   ASSERT_TRUE(Eventually([&] {
@@ -184,7 +184,7 @@ TEST_F(TerminalFrontEnd, EscAloneEndsTheIntro) {
 }
 
 TEST_F(TerminalFrontEnd, FollowsAResizeByCentringThePictureAgain) {
-  Start({"BGI_TERMINAL_MODE=symbols"});
+  Start({"DROMB_TERMINAL_MODE=symbols"});
   ASSERT_TRUE(WaitForPicture());
   Tmux("resize-window -t demo -x 160 -y 30");
   // The same 80x30 picture, now from column 40: the frame starts near column 50.
@@ -201,7 +201,7 @@ TEST_F(TerminalFrontEnd, FollowsAResizeByCentringThePictureAgain) {
 
 // Ctrl+F5 is the platform's, on the terminal too: a screenshot of the menu, and the menu reads nothing.
 TEST_F(TerminalFrontEnd, CtrlF5WritesAScreenshot) {
-  Start({"BGI_TERMINAL_MODE=symbols"});
+  Start({"DROMB_TERMINAL_MODE=symbols"});
   ASSERT_TRUE(WaitForPicture());
   Tmux("send-keys -t demo C-F5");
   testing_support::IndexedImage shot;
@@ -220,7 +220,7 @@ TEST_F(TerminalFrontEnd, CtrlF5WritesAScreenshot) {
 
 // tmux shows no title of its own: what a platform key did goes to the bottom line, for two seconds.
 TEST_F(TerminalFrontEnd, SpeedKeysAnswerOnTheBottomLineForTwoSeconds) {
-  Start({"BGI_TERMINAL_MODE=symbols"});
+  Start({"DROMB_TERMINAL_MODE=symbols"});
   ASSERT_TRUE(WaitForPicture());
   const auto bottomLine = [&] {
     std::istringstream lines(Capture());
@@ -241,7 +241,7 @@ TEST_F(TerminalFrontEnd, SpeedKeysAnswerOnTheBottomLineForTwoSeconds) {
 TEST(TerminalFrontEndWithoutATerminal, SaysWhyAndEndsWithCode1) {
   const std::filesystem::path directory = testing_support::MakeTempDirectory();
   std::filesystem::copy_file(DROMB_DRIVER_FILE, directory / "SVGA256.BGI");
-  const testing_support::BinaryRun run = testing_support::RunDemo(directory, {{"BGI_VIDEO", "terminal"}});
+  const testing_support::BinaryRun run = testing_support::RunDemo(directory, {{"DROMB_VIDEO", "terminal"}});
   std::filesystem::remove_all(directory);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "dromb-demo: the terminal front end needs standard input and output to be a terminal\n");
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The shell reports death by signal N as 128 + N.
                       WayOut{.what = "a crash", .signal = SIGABRT, .exitCode = 128 + SIGABRT},
                       WayOut{.what = "a snapshot that cannot be written",
-                             .settings = {"BGI_SCRIPT=wait shot:/nonexistent-directory/menu.png"},
+                             .settings = {"DROMB_SCRIPT=wait shot:/nonexistent-directory/menu.png"},
                              .exitCode = 2,
                              .waitForPicture = false},
                       WayOut{.what = "no driver file: the terminal is never taken",

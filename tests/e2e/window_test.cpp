@@ -44,7 +44,7 @@ class WindowDemo : public testing_support::DemoDirectoryTest, public ::testing::
       return false;
     }
     settings["DISPLAY"] = server_->Name();
-    settings["BGI_RENDERER"] = GetParam();
+    settings["DROMB_RENDERER"] = GetParam();
     demo_ = std::make_unique<DemoProcess>(directory_, WindowEnvironment(settings));
     // The title names the speed once the window is wholly open, its signal handlers in place.
     window_ = server_->FindWindow("^dromb-demo - speed", 20).value_or(0);
@@ -63,7 +63,7 @@ class WindowDemo : public testing_support::DemoDirectoryTest, public ::testing::
 
   IndexedImage HeadlessSnapshot(const std::string& keys) {
     const BinaryRun run = testing_support::RunDemo(
-        directory_, {{"BGI_VIDEO", "headless"}, {"BGI_SCRIPT", keys + " wait shot:expected.png x q"}});
+        directory_, {{"DROMB_VIDEO", "headless"}, {"DROMB_SCRIPT", keys + " wait shot:expected.png x q"}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return testing_support::ReadIndexedPng(directory_ / "expected.png");
   }
@@ -135,12 +135,12 @@ TEST_P(WindowDemo, OpensAtTwiceTheSizeWithSquareBlocksOnALargeDesktop) {
   EXPECT_TRUE(ShowsSnapshot(menu, 2));
 }
 
-// On this desktop the window would open at 2x by itself; BGI_SCALE asks for another size.
+// On this desktop the window would open at 2x by itself; DROMB_SCALE asks for another size.
 TEST_P(WindowDemo, OpensAtTheWholeFactorBgiScaleAsksFor) {
   const IndexedImage menu = HeadlessSnapshot("<F1>");
   for (const auto& [value, factor] : {std::pair<const char*, int>{"1", 1}, {"3", 3}}) {
-    START_OR_SKIP(2600, 2000, {{"BGI_SCALE", value}});
-    EXPECT_TRUE(ShowsSnapshot(menu, factor)) << "BGI_SCALE=" << value;
+    START_OR_SKIP(2600, 2000, {{"DROMB_SCALE", value}});
+    EXPECT_TRUE(ShowsSnapshot(menu, factor)) << "DROMB_SCALE=" << value;
     ASSERT_TRUE(server_->Type(window_, "q"));
     EXPECT_EQ(demo_->Wait(20).exitCode, 0);
     demo_.reset();
@@ -210,13 +210,13 @@ TEST_P(WindowDemo, AltEnterShowsTheWholePictureFullscreenAndBackEveryTime) {
   }
 }
 
-// BGI_FULLSCREEN=1: the whole picture over the whole screen from the start, with a window manager
+// DROMB_FULLSCREEN=1: the whole picture over the whole screen from the start, with a window manager
 // and without one.
 TEST_P(WindowDemo, StartsFullscreenWithTheWholePicture) {
   const IndexedImage menu = HeadlessSnapshot("<F1>");
   for (const bool windowManager : {false, true}) {
     SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
-    START_OR_SKIP(1600, 1200, {{"BGI_FULLSCREEN", "1"}}, windowManager);
+    START_OR_SKIP(1600, 1200, {{"DROMB_FULLSCREEN", "1"}}, windowManager);
     EXPECT_TRUE(SizeBecomes(1600, 1200));
     EXPECT_TRUE(ShowsSnapshot(menu, 2));
     demo_.reset();
@@ -240,8 +240,8 @@ using WindowSettings = testing_support::DemoDirectoryTest;
 
 TEST_F(WindowSettings, WindowChosenWithoutADisplayFailsAsGraphicsDoes) {
   for (const testing_support::Environment& environment :
-       {WindowEnvironment({{"BGI_VIDEO", "window"}, {"DISPLAY", ":9999"}}),
-        WindowEnvironment({{"BGI_VIDEO", "window"}})}) {
+       {WindowEnvironment({{"DROMB_VIDEO", "window"}, {"DISPLAY", ":9999"}}),
+        WindowEnvironment({{"DROMB_VIDEO", "window"}})}) {
     const BinaryRun run = testing_support::RunDemo(directory_, environment, 20);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "BGI Error: Graphics not initialized (use InitGraph)\n");

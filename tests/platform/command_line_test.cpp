@@ -65,7 +65,7 @@ TEST(CommandLine, VersionIsTheProjectsOwn) {
 TEST(CommandLine, HelpListsEverySettingThePlatformKnows) {
   std::string known;
   try {
-    platform::ParseSettings({{"BGI_NO_SUCH_SETTING", "1"}});
+    platform::ParseSettings({{"DROMB_NO_SUCH_SETTING", "1"}});
   } catch (const platform::SettingError& error) {
     known = error.what();
   }

@@ -15,8 +15,8 @@
 namespace testing_support {
 
 struct TestPlatformOptions {
-  std::string script;                     // BGI_SCRIPT tokens.
-  std::optional<std::uint64_t> seed = 1;  // BGI_SEED; nullopt seeds from the clock.
+  std::string script;                     // DROMB_SCRIPT tokens.
+  std::optional<std::uint64_t> seed = 1;  // DROMB_SEED; nullopt seeds from the clock.
   bool withDriverFile = true;             // Put SVGA256.BGI in the platform's current directory.
   double speed = 1.0;
   bool trace = true;                      // Keep the call trace; long runs that check only the screen switch it off.

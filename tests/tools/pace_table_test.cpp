@@ -99,7 +99,7 @@ class BinaryPace : public testing_support::DemoDirectoryTest {
   std::vector<std::uint8_t> ShotAfterTheIntroStarts(const std::string& script, const std::string& name) {
     const std::filesystem::path shot = directory_ / name;
     const testing_support::BinaryRun run = testing_support::RunDemo(
-        directory_, {{"BGI_VIDEO", "headless"}, {"BGI_SEED", "1"}, {"BGI_SCRIPT", "wait a " + script + " shot:" + shot.string()}});
+        directory_, {{"DROMB_VIDEO", "headless"}, {"DROMB_SEED", "1"}, {"DROMB_SCRIPT", "wait a " + script + " shot:" + shot.string()}});
     EXPECT_EQ(run.exitCode, 2) << run.err;
     return testing_support::ReadIndexedPng(shot).pixels;
   }

@@ -112,9 +112,9 @@ describe('the demo page', () => {
 
     const bad = await session.open('?speed=warp');
     assert.equal(await programEnd(bad.page), 2);
-    assert.match(await bad.page.textContent('#ended-text'), /^The demo could not start: BGI_SPEED: expected .*, got 'warp'\.?$/);
+    assert.match(await bad.page.textContent('#ended-text'), /^The demo could not start: DROMB_SPEED: expected .*, got 'warp'\.?$/);
     assert.equal(await bad.page.textContent('#ended-code'), 'exit code 2');
-    assert.match(await bad.page.textContent('#console'), /BGI_SPEED: expected .*, got 'warp'/);
+    assert.match(await bad.page.textContent('#console'), /DROMB_SPEED: expected .*, got 'warp'/);
     await bad.context.close();
   });
 

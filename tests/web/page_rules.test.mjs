@@ -33,8 +33,8 @@ describe('the words at the end', () => {
   const Cases = [
     [0, '', 'The demo has ended.'],
     [255, 'anything', 'Stopped with Break.'],
-    [2, "BGI_SPEED: expected slow, normal, fast, max or a factor, got 'warp'",
-      "The demo could not start: BGI_SPEED: expected slow, normal, fast, max or a factor, got 'warp'."],
+    [2, "DROMB_SPEED: expected slow, normal, fast, max or a factor, got 'warp'",
+      "The demo could not start: DROMB_SPEED: expected slow, normal, fast, max or a factor, got 'warp'."],
     [1, 'cannot open the driver file SVGA256.BGI.', 'The demo could not start: cannot open the driver file SVGA256.BGI.'],
     [2, '', 'The demo could not start: no reason was given.'],
     [3, '', 'The demo stopped (code 3).'],

@@ -1,4 +1,4 @@
-// The speed ladder: the steps between BGI_SPEED's slowest and fastest factors, then max.
+// The speed ladder: the steps between DROMB_SPEED's slowest and fastest factors, then max.
 #include "platform/clock/speed_ladder.h"
 
 #include <array>
@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-// Slowest to fastest over the whole range BGI_SPEED takes, in the 1-2-5 series so that every
+// Slowest to fastest over the whole range DROMB_SPEED takes, in the 1-2-5 series so that every
 // step is a round factor of two to two and a half; 0 (max) is above them all.
 constexpr std::array<double, 16> Steps = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
 

@@ -11,7 +11,7 @@
 //     its own; Close() puts the terminal or screen back on every way out and is safe twice.
 //  4. Frames: ExpandFrame (frame_pixels.h) for true-colour pixels; never a backlog, the newest
 //     frame wins. RealTime() true unless it runs as fast as it can, like headless.
-//  5. A name for BGI_VIDEO (settings), a case in display_factory.cpp, and a test that its keys
+//  5. A name for DROMB_VIDEO (settings), a case in display_factory.cpp, and a test that its keys
 //     give the same codes as the others' (tests/platform/display/front_end_keys_test.cpp).
 #pragma once
 
@@ -56,7 +56,7 @@ class Display {
  public:
   virtual ~Display() = default;
 
-  virtual std::string_view Name() const = 0;  // As BGI_VIDEO names it.
+  virtual std::string_view Name() const = 0;  // As DROMB_VIDEO names it.
 
   // Called by InitGraph. Returns false, with a one-line reason, when no screen can be opened.
   virtual bool Open(std::string& reason) = 0;

@@ -1,4 +1,4 @@
-// Chooses the front end that BGI_VIDEO asks for.
+// Chooses the front end that DROMB_VIDEO asks for.
 #pragma once
 
 #include <memory>

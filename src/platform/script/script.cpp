@@ -20,7 +20,7 @@ ScriptAction Action(ScriptAction::Kind kind, Keystroke key = {}) {
 }
 
 [[noreturn]] void Reject(std::string_view token, std::string_view why) {
-  throw SettingError("BGI_SCRIPT: " + std::string(why) + " " + QuoteValue(token));
+  throw SettingError("DROMB_SCRIPT: " + std::string(why) + " " + QuoteValue(token));
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }

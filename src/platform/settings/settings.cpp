@@ -1,4 +1,4 @@
-// Parses each BGI_* variable; an unknown name or a malformed value is an error of its own.
+// Parses each DROMB_* variable; an unknown name or a malformed value is an error of its own.
 #include "platform/settings/settings.h"
 
 #include <fcntl.h>
@@ -38,20 +38,20 @@ struct ChoiceTable {
 };
 
 constexpr ChoiceTable<VideoChoice, 4> VideoChoices = {
-    "BGI_VIDEO", "auto, window, terminal or headless",
+    "DROMB_VIDEO", "auto, window, terminal or headless",
     {{{"auto", VideoChoice::Auto}, {"window", VideoChoice::Window},
       {"terminal", VideoChoice::Terminal}, {"headless", VideoChoice::Headless}}}};
 
 constexpr ChoiceTable<ScaleChoice, 3> ScaleChoices = {
-    "BGI_SCALE", "sharp, integer, nearest or a whole factor from 1 to 8",
+    "DROMB_SCALE", "sharp, integer, nearest or a whole factor from 1 to 8",
     {{{"sharp", ScaleChoice::Sharp}, {"integer", ScaleChoice::Integer}, {"nearest", ScaleChoice::Nearest}}}};
 
 constexpr ChoiceTable<RendererChoice, 3> RendererChoices = {
-    "BGI_RENDERER", "auto, gpu or surface",
+    "DROMB_RENDERER", "auto, gpu or surface",
     {{{"auto", RendererChoice::Auto}, {"gpu", RendererChoice::Gpu}, {"surface", RendererChoice::Surface}}}};
 
 constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
-    "BGI_TERMINAL_MODE", "auto, kitty, sixel, iterm, symbols, halfblocks, 256 or 16",
+    "DROMB_TERMINAL_MODE", "auto, kitty, sixel, iterm, symbols, halfblocks, 256 or 16",
     {{{"auto", TerminalMode::Auto}, {"kitty", TerminalMode::Kitty}, {"sixel", TerminalMode::Sixel},
       {"iterm", TerminalMode::Iterm}, {"symbols", TerminalMode::Symbols},
       {"halfblocks", TerminalMode::HalfBlocks}, {"256", TerminalMode::Colors256},
@@ -70,7 +70,7 @@ void ParseScale(Settings& settings, std::string_view value) {
   int factor = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), factor);
   if (error != std::errc() || end != value.data() + value.size() || factor < 1 || factor > LargestWindowFactor) {
-    Reject("BGI_SCALE", ScaleChoices.expected, value);
+    Reject("DROMB_SCALE", ScaleChoices.expected, value);
   }
   settings.windowFactor = factor;
 }
@@ -82,7 +82,7 @@ void ParseTerminalMode(Settings& settings, std::string_view value) {
 void ParseFullscreen(Settings& settings, std::string_view value) {
   if (value == "1") settings.fullscreen = true;
   else if (value == "0") settings.fullscreen = false;
-  else Reject("BGI_FULLSCREEN", "0 or 1", value);
+  else Reject("DROMB_FULLSCREEN", "0 or 1", value);
 }
 
 void ParseScreenshotDirectory(Settings& settings, std::string_view value) {
@@ -90,7 +90,7 @@ void ParseScreenshotDirectory(Settings& settings, std::string_view value) {
 }
 
 void ParseRecord(Settings& settings, std::string_view value) {
-  if (!value.ends_with(".gif")) Reject("BGI_RECORD", "a file name ending in .gif", value);
+  if (!value.ends_with(".gif")) Reject("DROMB_RECORD", "a file name ending in .gif", value);
   settings.recordPath = std::string(value);
 }
 
@@ -98,13 +98,13 @@ void ParseSeed(Settings& settings, std::string_view value) {
   std::uint64_t seed = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
   if (error != std::errc() || end != value.data() + value.size()) {
-    Reject("BGI_SEED", "a whole number from 0 to 18446744073709551615", value);
+    Reject("DROMB_SEED", "a whole number from 0 to 18446744073709551615", value);
   }
   settings.seed = seed;
 }
 
 [[noreturn]] void RejectScriptFile(const std::string& path, std::string_view why) {
-  throw SettingError("BGI_SCRIPT: cannot read script file " + QuoteValue(path) + ": " + std::string(why));
+  throw SettingError("DROMB_SCRIPT: cannot read script file " + QuoteValue(path) + ": " + std::string(why));
 }
 
 // Reads at most one byte past the limit, so that /dev/zero or a huge file costs no more than that.
@@ -139,7 +139,7 @@ std::string ReadScriptFile(const std::string& path) {
 
 void ParseScript(Settings& settings, std::string_view value) {
   if (value.empty() || value.front() != '@') {
-    if (value.size() > MaxScriptBytes) throw SettingError("BGI_SCRIPT: the script is larger than 1 MiB");
+    if (value.size() > MaxScriptBytes) throw SettingError("DROMB_SCRIPT: the script is larger than 1 MiB");
     settings.script = std::string(value);
     return;
   }
@@ -163,7 +163,7 @@ void ParseSpeed(Settings& settings, std::string_view value) {
     const double factor = std::strtod(text.c_str(), &end);
     const bool plainDecimal = text.find_first_not_of("0123456789.") == std::string::npos;
     if (!plainDecimal || end != text.c_str() + text.size() || !(factor >= 0.01 && factor <= 1000)) {
-      Reject("BGI_SPEED", expected, value);
+      Reject("DROMB_SPEED", expected, value);
     }
     settings.speed = factor;
   }
@@ -175,17 +175,17 @@ struct SettingParser {
 };
 
 constexpr std::array<SettingParser, 12> Parsers = {{
-    {"BGI_VIDEO", ParseVideo},
-    {"BGI_SEED", ParseSeed},
-    {"BGI_SCRIPT", ParseScript},
-    {"BGI_TRACE", ParseTrace},
-    {"BGI_SPEED", ParseSpeed},
-    {"BGI_SCALE", ParseScale},
-    {"BGI_FULLSCREEN", ParseFullscreen},
-    {"BGI_RENDERER", ParseRenderer},
-    {"BGI_TERMINAL_MODE", ParseTerminalMode},
-    {"BGI_SCREENSHOT_DIR", ParseScreenshotDirectory},
-    {"BGI_RECORD", ParseRecord},
+    {"DROMB_VIDEO", ParseVideo},
+    {"DROMB_SEED", ParseSeed},
+    {"DROMB_SCRIPT", ParseScript},
+    {"DROMB_TRACE", ParseTrace},
+    {"DROMB_SPEED", ParseSpeed},
+    {"DROMB_SCALE", ParseScale},
+    {"DROMB_FULLSCREEN", ParseFullscreen},
+    {"DROMB_RENDERER", ParseRenderer},
+    {"DROMB_TERMINAL_MODE", ParseTerminalMode},
+    {"DROMB_SCREENSHOT_DIR", ParseScreenshotDirectory},
+    {"DROMB_RECORD", ParseRecord},
     {WorkDirectorySetting, ParseWorkDirectory},
 }};
 
@@ -201,7 +201,7 @@ SettingValues CollectSettingValues(char** environment) {
   SettingValues values;
   for (char** entry = environment; entry && *entry; ++entry) {
     const std::string_view text(*entry);
-    if (!text.starts_with("BGI_")) continue;
+    if (!text.starts_with("DROMB_")) continue;
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) continue;
     values.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));

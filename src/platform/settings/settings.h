@@ -1,4 +1,4 @@
-// The platform's settings, read from BGI_* environment variables before the program starts.
+// The platform's settings, read from DROMB_* environment variables before the program starts.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +31,7 @@ struct Settings {
   std::string tracePath;              // Empty: no trace.
   double speed = 1.0;                 // Cost divisor of the virtual clock; 0 is `max`.
   ScaleChoice scale = ScaleChoice::Sharp;
-  int windowFactor = 0;  // BGI_SCALE=N: the window opens at N times 800x600; 0 picks what fits.
+  int windowFactor = 0;  // DROMB_SCALE=N: the window opens at N times 800x600; 0 picks what fits.
   bool fullscreen = false;
   RendererChoice renderer = RendererChoice::Auto;
   TerminalMode terminalMode = TerminalMode::Auto;
@@ -42,7 +42,7 @@ struct Settings {
 
 // The directory that relative paths in settings and scripts name; the process moves there at its
 // start and looks for the driver file where it was started. The installed launcher sets it.
-inline constexpr std::string_view WorkDirectorySetting = "BGI_WORK_DIR";
+inline constexpr std::string_view WorkDirectorySetting = "DROMB_WORK_DIR";
 
 // A malformed setting; what() is the one-line message, naming the setting.
 class SettingError : public std::runtime_error {
@@ -50,9 +50,9 @@ class SettingError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-using SettingValues = std::map<std::string, std::string>;  // Name to value, BGI_* only.
+using SettingValues = std::map<std::string, std::string>;  // Name to value, DROMB_* only.
 
-SettingValues CollectSettingValues(char** environment);  // The BGI_* variables of an environment.
+SettingValues CollectSettingValues(char** environment);  // The DROMB_* variables of an environment.
 Settings ParseSettings(const SettingValues& values);      // Throws SettingError.
 
 }  // namespace platform

@@ -18,7 +18,7 @@ ScreenRecorder::ScreenRecorder(const Surface& screen, const VirtualClock& clock,
   if (recordPath.empty()) return;
   std::string error;
   gif_ = GifRecorder::Open(recordPath, error);
-  if (!gif_) throw SettingError("BGI_RECORD: " + error);
+  if (!gif_) throw SettingError("DROMB_RECORD: " + error);
 }
 
 VirtualNanos ScreenRecorder::NextFrameDue(VirtualNanos now) const {
@@ -39,7 +39,7 @@ void ScreenRecorder::Finish(bool graphicsOpen) {
   if (dirty_ && graphicsOpen) gif_->AddFrame(screen_, clock_.Now());
   std::string error;
   if (!gif_->Finish(clock_.Now(), error)) {
-    errors_ << "dromb-demo: BGI_RECORD: " << error << std::endl;
+    errors_ << "dromb-demo: DROMB_RECORD: " << error << std::endl;
     failed_ = true;
   }
   gif_.reset();

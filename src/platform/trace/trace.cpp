@@ -11,7 +11,7 @@ namespace platform {
 Trace Trace::ToFile(const std::string& path) {
   std::string error;
   Trace trace;
-  trace.file_ = OutputFile::Create(path, "BGI_TRACE: cannot write trace file", error);
+  trace.file_ = OutputFile::Create(path, "DROMB_TRACE: cannot write trace file", error);
   if (!trace.file_) throw SettingError(error);
   trace.enabled_ = true;
   return trace;

@@ -24,7 +24,7 @@ TEST(SpeedLadder, StepsUpAndDownAndStopsAtTheEnds) {
   EXPECT_EQ(FasterSpeed(700), 1000);
 }
 
-// The keys reach both ends of the range BGI_SPEED takes (0.01 to 1000) and pass through
+// The keys reach both ends of the range DROMB_SPEED takes (0.01 to 1000) and pass through
 // `slow` and `fast`, every step at most two and a half times the one before.
 TEST(SpeedLadder, KeysWalkTheWholeRangeOfTheSetting) {
   std::vector<double> down{1};

@@ -78,7 +78,7 @@ TEST_P(BadTokens, AreRejectedNamingTheToken) {
     FAIL() << bad.token << " was accepted";
   } catch (const SettingError& error) {
     const std::string message = error.what();
-    EXPECT_TRUE(message.starts_with("BGI_SCRIPT: ")) << message;
+    EXPECT_TRUE(message.starts_with("DROMB_SCRIPT: ")) << message;
     EXPECT_TRUE(message.ends_with(std::string(" '") + (bad.shown ? bad.shown : bad.token) + "'")) << message;
   }
 }
@@ -102,7 +102,7 @@ TEST(ParseScript, ALongBadTokenIsQuotedShort) {
     FAIL() << "accepted";
   } catch (const SettingError& error) {
     const std::string message = error.what();
-    EXPECT_EQ(message, "BGI_SCRIPT: unknown key name '<" + std::string(79, 'k') + "...'");
+    EXPECT_EQ(message, "DROMB_SCRIPT: unknown key name '<" + std::string(79, 'k') + "...'");
   }
 }
 

@@ -1,4 +1,4 @@
-// BGI_* settings: accepted values, defaults, and a one-line error for every bad one.
+// DROMB_* settings: accepted values, defaults, and a one-line error for every bad one.
 #include "platform/settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,11 @@ TEST(Settings, DefaultsWhenNothingIsSet) {
 }
 
 TEST(Settings, AcceptedValues) {
-  const Settings settings = ParseSettings({{"BGI_VIDEO", "headless"},
-                                           {"BGI_SEED", "18446744073709551615"},
-                                           {"BGI_SCRIPT", "a wait q"},
-                                           {"BGI_TRACE", "calls.txt"},
-                                           {"BGI_SPEED", "max"}});
+  const Settings settings = ParseSettings({{"DROMB_VIDEO", "headless"},
+                                           {"DROMB_SEED", "18446744073709551615"},
+                                           {"DROMB_SCRIPT", "a wait q"},
+                                           {"DROMB_TRACE", "calls.txt"},
+                                           {"DROMB_SPEED", "max"}});
   EXPECT_EQ(settings.video, VideoChoice::Headless);
   EXPECT_EQ(settings.seed, 18446744073709551615ULL);
   EXPECT_EQ(settings.script, "a wait q");
@@ -34,13 +34,13 @@ TEST(Settings, AcceptedValues) {
 }
 
 TEST(Settings, FrontEndChoices) {
-  const Settings settings = ParseSettings({{"BGI_VIDEO", "terminal"},
-                                           {"BGI_SCALE", "integer"},
-                                           {"BGI_FULLSCREEN", "1"},
-                                           {"BGI_RENDERER", "surface"},
-                                           {"BGI_TERMINAL_MODE", "256"},
-                                           {"BGI_SCREENSHOT_DIR", "/tmp/shots"},
-                                           {"BGI_RECORD", "run.gif"}});
+  const Settings settings = ParseSettings({{"DROMB_VIDEO", "terminal"},
+                                           {"DROMB_SCALE", "integer"},
+                                           {"DROMB_FULLSCREEN", "1"},
+                                           {"DROMB_RENDERER", "surface"},
+                                           {"DROMB_TERMINAL_MODE", "256"},
+                                           {"DROMB_SCREENSHOT_DIR", "/tmp/shots"},
+                                           {"DROMB_RECORD", "run.gif"}});
   EXPECT_EQ(settings.video, VideoChoice::Terminal);
   EXPECT_EQ(settings.scale, ScaleChoice::Integer);
   EXPECT_EQ(settings.windowFactor, 0);
@@ -49,14 +49,14 @@ TEST(Settings, FrontEndChoices) {
   EXPECT_EQ(settings.terminalMode, TerminalMode::Colors256);
   EXPECT_EQ(settings.screenshotDirectory, "/tmp/shots");
   EXPECT_EQ(settings.recordPath, "run.gif");
-  EXPECT_EQ(ParseSettings({{"BGI_VIDEO", "window"}}).video, VideoChoice::Window);
-  EXPECT_EQ(ParseSettings({{"BGI_RENDERER", "gpu"}}).renderer, RendererChoice::Gpu);
+  EXPECT_EQ(ParseSettings({{"DROMB_VIDEO", "window"}}).video, VideoChoice::Window);
+  EXPECT_EQ(ParseSettings({{"DROMB_RENDERER", "gpu"}}).renderer, RendererChoice::Gpu);
 }
 
 // A whole factor is the window's first size; the scaling stays sharp for later resizes.
 TEST(Settings, ScaleTakesAWholeFactorForTheFirstWindowSize) {
   for (const auto& [value, factor] : {std::pair<const char*, int>{"1", 1}, {"2", 2}, {"8", 8}, {"03", 3}}) {
-    const Settings settings = ParseSettings({{"BGI_SCALE", value}});
+    const Settings settings = ParseSettings({{"DROMB_SCALE", value}});
     EXPECT_EQ(settings.windowFactor, factor) << value;
     EXPECT_EQ(settings.scale, ScaleChoice::Sharp) << value;
   }
@@ -69,13 +69,13 @@ TEST(Settings, SpeedNamesAndFactors) {
   };
   for (const Case& c : {Case{"slow", 0.5}, Case{"normal", 1}, Case{"fast", 2}, Case{"max", 0}, Case{"1.5", 1.5},
                         Case{"0.01", 0.01}, Case{"1000", 1000}}) {
-    EXPECT_EQ(ParseSettings({{"BGI_SPEED", c.value}}).speed, c.speed) << c.value;
+    EXPECT_EQ(ParseSettings({{"DROMB_SPEED", c.value}}).speed, c.speed) << c.value;
   }
 }
 
 TEST(Settings, EmptyValueKeepsTheDefault) {
-  EXPECT_EQ(ParseSettings({{"BGI_SEED", ""}}).seed, std::nullopt);
-  EXPECT_EQ(ParseSettings({{"BGI_SPEED", ""}}).speed, 1.0);
+  EXPECT_EQ(ParseSettings({{"DROMB_SEED", ""}}).seed, std::nullopt);
+  EXPECT_EQ(ParseSettings({{"DROMB_SPEED", ""}}).speed, 1.0);
 }
 
 struct BadSetting {
@@ -101,33 +101,33 @@ TEST_P(BadSettings, AreRejectedWithAMessageNamingThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BadSettings,
-    ::testing::Values(BadSetting{"BGI_VIDEO", "vga", "BGI_VIDEO: expected auto, window, terminal or headless, got 'vga'"},
-                      BadSetting{"BGI_SCALE", "blurry", "BGI_SCALE: expected sharp, integer, nearest or a whole factor from 1 to 8, got 'blurry'"},
-                      BadSetting{"BGI_SCALE", "0", "BGI_SCALE: expected sharp"},
-                      BadSetting{"BGI_SCALE", "9", "BGI_SCALE: expected sharp"},
-                      BadSetting{"BGI_SCALE", "-2", "BGI_SCALE: expected sharp"},
-                      BadSetting{"BGI_SCALE", "2.5", "BGI_SCALE: expected sharp"},
-                      BadSetting{"BGI_SCALE", "99999999999", "BGI_SCALE: expected sharp"},
-                      BadSetting{"BGI_FULLSCREEN", "yes", "BGI_FULLSCREEN: expected 0 or 1"},
-                      BadSetting{"BGI_RENDERER", "opengl", "BGI_RENDERER: expected auto, gpu or surface, got 'opengl'"},
-                      BadSetting{"BGI_TERMINAL_MODE", "ascii", "BGI_TERMINAL_MODE: expected auto, kitty"},
-                      BadSetting{"BGI_RECORD", "run.mp4", "BGI_RECORD: expected a file name ending in .gif"},
-                      BadSetting{"BGI_SEED", "-1", "BGI_SEED: expected a whole number"},
-                      BadSetting{"BGI_SEED", "12abc", "BGI_SEED: expected"},
-                      BadSetting{"BGI_SEED", "18446744073709551616", "BGI_SEED: expected"},
-                      BadSetting{"BGI_SPEED", "0", "BGI_SPEED: expected slow, normal, fast, max or a factor"},
-                      BadSetting{"BGI_SPEED", "1e3", "BGI_SPEED: expected"},
-                      BadSetting{"BGI_SPEED", "fast!", "BGI_SPEED: expected"},
-                      BadSetting{"BGI_SPEED", "-2", "BGI_SPEED: expected"},
-                      BadSetting{"BGI_SCRIPT", "@/nonexistent/keys.txt", "BGI_SCRIPT: cannot read script file"},
-                      BadSetting{"BGI_SEEED", "1", "BGI_SEEED: unknown setting (known: BGI_VIDEO"},
-                      BadSetting{"BGI_SCRIPT", "@/", "BGI_SCRIPT: cannot read script file '/': it is a directory"},
-                      BadSetting{"BGI_SCRIPT", "@", "BGI_SCRIPT: cannot read script file '': no file name"},
+    ::testing::Values(BadSetting{"DROMB_VIDEO", "vga", "DROMB_VIDEO: expected auto, window, terminal or headless, got 'vga'"},
+                      BadSetting{"DROMB_SCALE", "blurry", "DROMB_SCALE: expected sharp, integer, nearest or a whole factor from 1 to 8, got 'blurry'"},
+                      BadSetting{"DROMB_SCALE", "0", "DROMB_SCALE: expected sharp"},
+                      BadSetting{"DROMB_SCALE", "9", "DROMB_SCALE: expected sharp"},
+                      BadSetting{"DROMB_SCALE", "-2", "DROMB_SCALE: expected sharp"},
+                      BadSetting{"DROMB_SCALE", "2.5", "DROMB_SCALE: expected sharp"},
+                      BadSetting{"DROMB_SCALE", "99999999999", "DROMB_SCALE: expected sharp"},
+                      BadSetting{"DROMB_FULLSCREEN", "yes", "DROMB_FULLSCREEN: expected 0 or 1"},
+                      BadSetting{"DROMB_RENDERER", "opengl", "DROMB_RENDERER: expected auto, gpu or surface, got 'opengl'"},
+                      BadSetting{"DROMB_TERMINAL_MODE", "ascii", "DROMB_TERMINAL_MODE: expected auto, kitty"},
+                      BadSetting{"DROMB_RECORD", "run.mp4", "DROMB_RECORD: expected a file name ending in .gif"},
+                      BadSetting{"DROMB_SEED", "-1", "DROMB_SEED: expected a whole number"},
+                      BadSetting{"DROMB_SEED", "12abc", "DROMB_SEED: expected"},
+                      BadSetting{"DROMB_SEED", "18446744073709551616", "DROMB_SEED: expected"},
+                      BadSetting{"DROMB_SPEED", "0", "DROMB_SPEED: expected slow, normal, fast, max or a factor"},
+                      BadSetting{"DROMB_SPEED", "1e3", "DROMB_SPEED: expected"},
+                      BadSetting{"DROMB_SPEED", "fast!", "DROMB_SPEED: expected"},
+                      BadSetting{"DROMB_SPEED", "-2", "DROMB_SPEED: expected"},
+                      BadSetting{"DROMB_SCRIPT", "@/nonexistent/keys.txt", "DROMB_SCRIPT: cannot read script file"},
+                      BadSetting{"DROMB_SEEED", "1", "DROMB_SEEED: unknown setting (known: DROMB_VIDEO"},
+                      BadSetting{"DROMB_SCRIPT", "@/", "DROMB_SCRIPT: cannot read script file '/': it is a directory"},
+                      BadSetting{"DROMB_SCRIPT", "@", "DROMB_SCRIPT: cannot read script file '': no file name"},
                       // An endless file is read no further than the limit.
-                      BadSetting{"BGI_SCRIPT", "@/dev/zero", "BGI_SCRIPT: cannot read script file '/dev/zero': larger than 1 MiB"},
+                      BadSetting{"DROMB_SCRIPT", "@/dev/zero", "DROMB_SCRIPT: cannot read script file '/dev/zero': larger than 1 MiB"},
                       // What a terminal would act on is shown escaped.
-                      BadSetting{"BGI_VIDEO", "\x1B[2J\x07", "BGI_VIDEO: expected auto, window, terminal or headless, got '\\x1B[2J\\x07'"},
-                      BadSetting{"BGI_X\x1B", "1", "BGI_X\\x1B: unknown setting"}));
+                      BadSetting{"DROMB_VIDEO", "\x1B[2J\x07", "DROMB_VIDEO: expected auto, window, terminal or headless, got '\\x1B[2J\\x07'"},
+                      BadSetting{"DROMB_X\x1B", "1", "DROMB_X\\x1B: unknown setting"}));
 
 // However long the value, the message quotes at most 80 characters of it.
 TEST(Settings, LongBadValuesAreQuotedShort) {
@@ -144,11 +144,11 @@ TEST(Settings, LongBadValuesAreQuotedShort) {
   };
   for (const Case& c : cases) {
     try {
-      ParseSettings({{"BGI_VIDEO", c.value}});
+      ParseSettings({{"DROMB_VIDEO", c.value}});
       FAIL() << "accepted";
     } catch (const SettingError& error) {
       const std::string message = error.what();
-      const std::string prefix = "BGI_VIDEO: expected auto, window, terminal or headless, got '";
+      const std::string prefix = "DROMB_VIDEO: expected auto, window, terminal or headless, got '";
       ASSERT_TRUE(message.starts_with(prefix)) << message.substr(0, 200);
       EXPECT_EQ(message.substr(prefix.size()), c.shown + "'");
     }
@@ -161,11 +161,11 @@ TEST(Settings, ScriptSizeLimit) {
   const std::string largest(MaxScriptBytes, ' ');
   std::ofstream(directory / "largest.txt") << largest;
   std::ofstream(directory / "larger.txt") << largest << 'q';
-  EXPECT_EQ(ParseSettings({{"BGI_SCRIPT", "@" + (directory / "largest.txt").string()}}).script, largest);
-  EXPECT_EQ(ParseSettings({{"BGI_SCRIPT", largest}}).script.size(), MaxScriptBytes);
+  EXPECT_EQ(ParseSettings({{"DROMB_SCRIPT", "@" + (directory / "largest.txt").string()}}).script, largest);
+  EXPECT_EQ(ParseSettings({{"DROMB_SCRIPT", largest}}).script.size(), MaxScriptBytes);
   for (const std::string& value : {"@" + (directory / "larger.txt").string(), largest + "q"}) {
     try {
-      ParseSettings({{"BGI_SCRIPT", value}});
+      ParseSettings({{"DROMB_SCRIPT", value}});
       ADD_FAILURE() << "a script of " << value.size() << " bytes was accepted";
     } catch (const SettingError& error) {
       EXPECT_NE(std::string(error.what()).find("larger than 1 MiB"), std::string::npos) << error.what();
@@ -177,15 +177,15 @@ TEST(Settings, ScriptSizeLimit) {
 TEST(Settings, ScriptFromAFile) {
   const std::filesystem::path directory = testing_support::MakeTempDirectory();
   std::ofstream(directory / "keys.txt") << "a\nwait\n  q\n";
-  EXPECT_EQ(ParseSettings({{"BGI_SCRIPT", "@" + (directory / "keys.txt").string()}}).script, "a\nwait\n  q\n");
+  EXPECT_EQ(ParseSettings({{"DROMB_SCRIPT", "@" + (directory / "keys.txt").string()}}).script, "a\nwait\n  q\n");
   std::filesystem::remove_all(directory);
 }
 
 TEST(Settings, CollectsOnlyBgiVariables) {
-  char a[] = "BGI_SEED=5", b[] = "HOME=/root", c[] = "BGI_SCRIPT=a=b", d[] = "BGI";
+  char a[] = "DROMB_SEED=5", b[] = "HOME=/root", c[] = "DROMB_SCRIPT=a=b", d[] = "DROMB";
   char* environment[] = {a, b, c, d, nullptr};
   const SettingValues values = CollectSettingValues(environment);
-  EXPECT_EQ(values, (SettingValues{{"BGI_SEED", "5"}, {"BGI_SCRIPT", "a=b"}}));
+  EXPECT_EQ(values, (SettingValues{{"DROMB_SEED", "5"}, {"DROMB_SCRIPT", "a=b"}}));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(ScreenRecorderTest, ALostRecordingIsReportedOnceAndRemembered) {
   recorder.Finish(true);
   recorder.Finish(true);  // Every way out finishes it; the second time does nothing.
   EXPECT_TRUE(recorder.Failed());
-  EXPECT_EQ(errors_.str(), "dromb-demo: BGI_RECORD: cannot record '/dev/full': No space left on device\n");
+  EXPECT_EQ(errors_.str(), "dromb-demo: DROMB_RECORD: cannot record '/dev/full': No space left on device\n");
 }
 
 TEST_F(ScreenRecorderTest, ARecordingThatCannotBeCreatedIsABadSetting) {
@@ -82,7 +82,7 @@ TEST_F(ScreenRecorderTest, ARecordingThatCannotBeCreatedIsABadSetting) {
     Make(path);
     FAIL() << "no error for " << path;
   } catch (const SettingError& error) {
-    EXPECT_EQ(std::string(error.what()), "BGI_RECORD: cannot record '" + path + "': No such file or directory");
+    EXPECT_EQ(std::string(error.what()), "DROMB_RECORD: cannot record '" + path + "': No such file or directory");
   }
 }
 

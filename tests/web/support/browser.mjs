@@ -1,10 +1,10 @@
 // Debian's Chromium, headless, driven by playwright-core: the browser found on PATH (or named by
-// DROMB_CHROMIUM), with the flags that keep it from reaching for a network it does not have.
+// CHROMIUM_PATH), with the flags that keep it from reaching for a network it does not have.
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
 function findChromium() {
-  if (process.env.DROMB_CHROMIUM) return process.env.DROMB_CHROMIUM;
+  if (process.env.CHROMIUM_PATH) return process.env.CHROMIUM_PATH;
   for (const name of ['chromium', 'chromium-browser']) {
     try {
       return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
@@ -12,7 +12,7 @@ function findChromium() {
       // Not this name; try the next.
     }
   }
-  throw new Error('no chromium on PATH (install Debian\'s chromium or set DROMB_CHROMIUM)');
+  throw new Error('no chromium on PATH (install Debian\'s chromium or set CHROMIUM_PATH)');
 }
 
 export async function launchBrowser() {

@@ -7,8 +7,8 @@ import { fileURLToPath } from 'node:url';
 
 const Root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 
-export const NativeDemo = process.env.DROMB_DEMO_BINARY ?? join(Root, 'build/dromb-demo');
-export const WebDist = process.env.DROMB_WEB_DIST ?? join(Root, 'web-dist');
+export const NativeDemo = process.env.NATIVE_DEMO_BINARY ?? join(Root, 'build/dromb-demo');
+export const WebDist = process.env.WEB_DIST_DIR ?? join(Root, 'web-dist');
 
 // Runs the demo headless with the given seed; presses `keys` one by one, and before each and
 // after the last waits for the program's key read and writes the screen; then types `finalKeys`
@@ -27,7 +27,7 @@ export function runHeadless(seed, keys, finalKeys) {
   tokens.push(...[finalKeys].flat());
   const run = spawnSync(NativeDemo, [], {
     cwd: dirname(NativeDemo),  // InitGraph finds the driver file in the current directory.
-    env: { ...process.env, BGI_VIDEO: 'headless', BGI_SEED: String(seed), BGI_SCRIPT: tokens.join(' ') },
+    env: { ...process.env, DROMB_VIDEO: 'headless', DROMB_SEED: String(seed), DROMB_SCRIPT: tokens.join(' ') },
     encoding: 'utf8',
     timeout: 60_000,
   });

@@ -25,7 +25,7 @@ constexpr bool IsImageProtocol(PictureKind picture) {
   return picture == PictureKind::Kitty || picture == PictureKind::Sixel || picture == PictureKind::Iterm;
 }
 
-// BGI_TERMINAL_MODE applied to what the terminal answered and to what chafa's terminal database
+// DROMB_TERMINAL_MODE applied to what the terminal answered and to what chafa's terminal database
 // says of `environment` (a null-terminated NAME=value list, like environ).
 OutputMode ChooseOutputMode(TerminalMode requested, const TerminalAbilities& answers, char** environment);
 

@@ -11,7 +11,7 @@ namespace platform {
 class Presenter {
  public:
   virtual ~Presenter() = default;
-  virtual std::string_view Name() const = 0;  // As BGI_RENDERER names the path.
+  virtual std::string_view Name() const = 0;  // As DROMB_RENDERER names the path.
   // Shows a frame, sending on only what changed since the last one; nothing when nothing did.
   virtual void Show(const Surface& screen, const Palette& palette) = 0;
   virtual void Redraw() = 0;  // The window was resized or uncovered: show the last frame again, whole.
