@@ -2,12 +2,12 @@
 # Builds the libFuzzer harnesses with clang into build-fuzz/ and runs one, or all in turn, for
 # a number of seconds each: scripts/fuzz.sh [NAME|all] [SECONDS]. The seeds in fuzz/corpus/NAME
 # are read, never changed; what the fuzzer learns collects in build-fuzz/corpus/NAME, a crash in
-# build-fuzz/artifacts/ (and the script fails). Names: driver_file script settings key_decoder
-# probe_reply_parser page_keys trace_text raster command_line.
+# build-fuzz/artifacts/ (and the script fails). Names: driver_file script settings terminal_keys
+# probe_reply_parser web_keys trace_text raster command_line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-harnesses=(driver_file script settings key_decoder probe_reply_parser page_keys trace_text raster command_line)
+harnesses=(driver_file script settings terminal_keys probe_reply_parser web_keys trace_text raster command_line)
 name=${1:-all}
 seconds=${2:-20}
 case "$seconds" in ''|*[!0-9]*) echo "fuzz: SECONDS must be a whole number, got '$seconds'" >&2; exit 2 ;; esac

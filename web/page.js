@@ -14,7 +14,7 @@ import { buildTouchKeys, wantsTouchKeys } from './touch_keys.js';
 const KeyTaken = 1;
 const KeyToggleFullscreen = 2;
 const KeyQueued = 4;
-// The modifier bits it takes (page_keys.h).
+// The modifier bits it takes (web_keys.h).
 const Shift = 1, Ctrl = 2, Alt = 4, AltGraph = 8, Meta = 16;
 // The query string's settings and the program's names for them.
 const QuerySettings = { speed: 'DROMB_SPEED', seed: 'DROMB_SEED', script: 'DROMB_SCRIPT' };

@@ -3,7 +3,7 @@
 // items are indented two spaces with their description from column 24.
 #include "platform/command_line.h"
 
-#include "platform/settings/quote_value.h"
+#include "platform/text/quote_value.h"
 
 #ifndef DROMB_VERSION
 #error "DROMB_VERSION comes from the project's version in CMakeLists.txt"

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/display/display_factory.h"
+#include "platform/files/output_file.h"
 #include "platform/runtime_exit.h"
 #include "platform/script/script.h"
 
@@ -31,10 +32,16 @@ std::uint64_t TimeOfDaySeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// The files the run reads from are registered before any output file is opened.
+Settings ProtectFilesRead(Settings settings) {
+  if (!settings.scriptFile.empty()) OutputFile::Protect(settings.scriptFile);
+  return settings;
+}
+
 }  // namespace
 
 Platform::Platform(PlatformOptions options)
-    : settings_(std::move(options.settings)),
+    : settings_(ProtectFilesRead(std::move(options.settings))),
       display_(options.display ? std::move(options.display) : MakeDisplay(settings_)),
       currentDirectory_(std::move(options.currentDirectory)),
       textScreen_(options.textScreen ? *options.textScreen : std::cout),

@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "platform/command_line.h"
-#include "platform/settings/quote_value.h"
+#include "platform/files/standard_streams.h"
 #include "platform/runtime_exit.h"
-#include "platform/snapshot/output_file.h"
+#include "platform/text/quote_value.h"
 
 namespace platform {
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "e2e/installed_program.h"
-#include "support/png_reader.h"
 #include "platform/command_line.h"
+#include "support/png_reader.h"
 #include "support/test_platform.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster/palette.h"
 #include "platform/raster/changed_area.h"
+#include "platform/raster/palette.h"
 
 namespace testing_support {
 

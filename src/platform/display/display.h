@@ -4,7 +4,7 @@
 //  1. A directory display/NAME/ with NAME_display.cpp holding the class in an unnamed namespace,
 //     and NAME_display.h declaring only `std::unique_ptr<Display> MakeNAMEDisplay(...)`.
 //  2. Its input: NAME_keys.{h,cpp} turning the native key event into a KeyName and KeyModifiers
-//     and asking TranslateKey (keyboard/key_table.h) for the PC codes; typed characters go
+//     and asking TranslateKey (keyboard/pc_keyboard.h) for the PC codes; typed characters go
 //     through TranslateText. No table of PC codes of its own. Hand each KeyAction to
 //     DeliverKeyAction below; only fullscreen and held-key repeats are the front end's business.
 //  3. Signals (quit, and any of its own) through QuitSignals and SignalPipe, never a handler of

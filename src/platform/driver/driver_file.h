@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/driver/aspect.h"
 #include "platform/driver/graph_status.h"
-#include "platform/raster/circle.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/keyboard/key_action.h"
-#include "platform/keyboard/key_press.h"
+#include "platform/keyboard/key_name.h"
 
 namespace platform {
 

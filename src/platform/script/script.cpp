@@ -3,9 +3,9 @@
 
 #include <charconv>
 
-#include "platform/keyboard/key_names.h"
-#include "platform/settings/quote_value.h"
+#include "platform/script/script_key_names.h"
 #include "platform/settings/settings.h"
+#include "platform/text/quote_value.h"
 
 namespace platform {
 namespace {

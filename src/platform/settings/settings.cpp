@@ -1,20 +1,15 @@
 // Parses each DROMB_* variable; an unknown name or a malformed value is an error of its own.
 #include "platform/settings/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <utility>
 #include <string_view>
 
-#include "platform/settings/quote_value.h"
-#include "platform/snapshot/output_file.h"
+#include "platform/files/bounded_file.h"
+#include "platform/text/quote_value.h"
 
 namespace platform {
 namespace {
@@ -107,34 +102,12 @@ void ParseSeed(Settings& settings, std::string_view value) {
   throw SettingError("DROMB_SCRIPT: cannot read script file " + QuoteValue(path) + ": " + std::string(why));
 }
 
-// Reads at most one byte past the limit, so that /dev/zero or a huge file costs no more than that.
 std::string ReadScriptFile(const std::string& path) {
   if (path.empty()) RejectScriptFile(path, "no file name after '@'");
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) RejectScriptFile(path, std::strerror(errno));
-  struct stat status {};
-  if (fstat(file, &status) == 0 && S_ISDIR(status.st_mode)) {
-    close(file);
-    RejectScriptFile(path, "it is a directory");
-  }
-  std::string text(MaxScriptBytes + 1, '\0');
-  std::size_t size = 0;
-  while (size < text.size()) {
-    const ssize_t got = read(file, text.data() + size, text.size() - size);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      close(file);
-      RejectScriptFile(path, std::strerror(error));
-    }
-    size += static_cast<std::size_t>(got);
-  }
-  close(file);
-  if (size > MaxScriptBytes) RejectScriptFile(path, "larger than 1 MiB");
-  OutputFile::Protect(path);  // No trace, snapshot or recording may overwrite it.
-  text.resize(size);
-  return text;
+  std::string why;
+  std::optional<std::string> text = ReadBoundedFile(path, MaxScriptBytes, why);
+  if (!text) RejectScriptFile(path, why);
+  return std::move(*text);
 }
 
 void ParseScript(Settings& settings, std::string_view value) {
@@ -143,7 +116,8 @@ void ParseScript(Settings& settings, std::string_view value) {
     settings.script = std::string(value);
     return;
   }
-  settings.script = ReadScriptFile(std::string(value.substr(1)));
+  settings.scriptFile = std::string(value.substr(1));
+  settings.script = ReadScriptFile(settings.scriptFile);
 }
 
 void ParseTrace(Settings& settings, std::string_view value) { settings.tracePath = std::string(value); }

@@ -28,6 +28,7 @@ struct Settings {
   VideoChoice video = VideoChoice::Auto;
   std::optional<std::uint64_t> seed;  // Every Randomize seeds with this when set.
   std::string script;                 // Script tokens, already read from the file for @FILE.
+  std::string scriptFile;             // The FILE of @FILE: the run reads it, so nothing writes it.
   std::string tracePath;              // Empty: no trace.
   double speed = 1.0;                 // Cost divisor of the virtual clock; 0 is `max`.
   ScaleChoice scale = ScaleChoice::Sharp;

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/raster/palette.h"
-#include "platform/settings/quote_value.h"
+#include "platform/text/quote_value.h"
 
 namespace platform {
 namespace {

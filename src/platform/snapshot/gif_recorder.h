@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/clock/virtual_clock.h"
-#include "platform/raster/surface.h"
+#include "platform/files/output_file.h"
 #include "platform/raster/changed_area.h"
-#include "platform/snapshot/output_file.h"
+#include "platform/raster/surface.h"
 
 struct GifFileType;
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/settings/quote_value.h"
-#include "platform/snapshot/output_file.h"
+#include "platform/files/output_file.h"
+#include "platform/text/quote_value.h"
 
 namespace platform {
 namespace {

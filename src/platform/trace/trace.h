@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/snapshot/output_file.h"
+#include "platform/files/output_file.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/display/terminal/key_decoder.h"
-#include "platform/display/web/page_keys.h"
+#include "platform/display/terminal/terminal_keys.h"
+#include "platform/display/web/web_keys.h"
 #include "platform/display/window/window_keys.h"
 
 namespace {

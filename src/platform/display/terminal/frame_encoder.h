@@ -7,9 +7,9 @@
 #include "platform/display/terminal/output_mode.h"
 #include "platform/display/terminal/picture_layout.h"
 #include "platform/display/terminal/picture_writer.h"
+#include "platform/raster/changed_area.h"
 #include "platform/raster/palette.h"
 #include "platform/raster/surface.h"
-#include "platform/raster/changed_area.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/raster/surface.h"
 #include "platform/raster/changed_area.h"
+#include "platform/raster/surface.h"
 
 namespace platform {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "platform/display/terminal/picture_layout.h"
+#include "platform/raster/changed_area.h"
 #include "platform/raster/palette.h"
 #include "platform/raster/surface.h"
-#include "platform/raster/changed_area.h"
 
 namespace platform {
 

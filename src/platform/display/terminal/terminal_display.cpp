@@ -16,10 +16,10 @@
 
 #include "platform/display/quit_signals.h"
 #include "platform/display/terminal/frame_encoder.h"
-#include "platform/display/terminal/key_decoder.h"
 #include "platform/display/terminal/output_mode.h"
 #include "platform/display/terminal/probe_reply_parser.h"
 #include "platform/display/terminal/resize_signal.h"
+#include "platform/display/terminal/terminal_keys.h"
 #include "platform/display/terminal/terminal_session.h"
 
 namespace platform {

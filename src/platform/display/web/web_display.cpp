@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/display/frame_pixels.h"
-#include "platform/display/web/page_calls.h"
-#include "platform/display/web/page_keys.h"
+#include "platform/display/web/web_calls.h"
+#include "platform/display/web/web_keys.h"
 #include "platform/raster/changed_area.h"
 
 // The page's half, in web_display_library.js.

@@ -1,8 +1,8 @@
 // What changed on the screen since the last frame a front end showed.
 #pragma once
 
-#include "platform/raster/surface.h"
 #include "platform/raster/changed_area.h"
+#include "platform/raster/surface.h"
 
 namespace platform {
 

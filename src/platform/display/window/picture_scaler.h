@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/display/window/picture_placement.h"
+#include "platform/raster/changed_area.h"
 #include "platform/raster/palette.h"
 #include "platform/raster/surface.h"
-#include "platform/raster/changed_area.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/keyboard/key_table.h"
+#include "platform/keyboard/pc_keyboard.h"
 
 namespace platform {
 

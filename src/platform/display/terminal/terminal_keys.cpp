@@ -1,14 +1,14 @@
 // A small state machine over the ECMA-48 sequence forms that terminals use for keys, covering the
 // xterm, VT220, rxvt, Linux console, tmux and screen families. It only names keys and modifiers;
 // the PC codes come from the keyboard's one table.
-#include "platform/display/terminal/key_decoder.h"
+#include "platform/display/terminal/terminal_keys.h"
 
 #include <array>
 #include <charconv>
 #include <optional>
 
-#include "platform/keyboard/key_table.h"
 #include "platform/keyboard/pc_charset.h"
+#include "platform/keyboard/pc_keyboard.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // Key names by character: what the front ends use for the keys of the main block.
-#include "platform/keyboard/key_press.h"
+#include "platform/keyboard/key_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Quotes a value for a one-line message.
-#include "platform/settings/quote_value.h"
+#include "platform/text/quote_value.h"
 
 namespace platform {
 

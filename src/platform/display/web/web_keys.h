@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard/key_table.h"
+#include "platform/keyboard/pc_keyboard.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Letters and digits by range; the punctuation keys of the main block by their characters.
-#include "platform/keyboard/key_press.h"
+#include "platform/keyboard/key_name.h"
 
 #include <array>
 #include <utility>

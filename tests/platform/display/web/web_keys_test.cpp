@@ -1,7 +1,7 @@
 // The page's key events named for the PC keyboard: a keydown's code, key and modifiers in; key
 // names and modifiers out, and whether the browser must leave the key alone. What the names give
 // is the key table's business.
-#include "platform/display/web/page_keys.h"
+#include "platform/display/web/web_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/display/web/page_calls.h"
+#include "platform/display/web/web_calls.h"
 #include "platform/snapshot/png_file.h"
 
 extern "C" {

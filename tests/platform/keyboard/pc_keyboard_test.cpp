@@ -1,6 +1,6 @@
 // The PC keyboard as one table: every key with every combination of Shift, Ctrl and Alt, the
 // codes a PC gives for it, and the platform's own keys.
-#include "platform/keyboard/key_table.h"
+#include "platform/keyboard/pc_keyboard.h"
 
 #include <gtest/gtest.h>
 

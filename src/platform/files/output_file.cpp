@@ -1,17 +1,16 @@
 // Temporary file, then rename: the final name holds either its old content or the whole new file.
-#include "platform/snapshot/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "platform/settings/quote_value.h"
+#include "platform/text/quote_value.h"
 
 namespace platform {
 namespace {
@@ -125,19 +124,6 @@ bool OutputFile::Commit(std::string& error) {
   }
   unlink(temporary_.c_str());
   return false;
-}
-
-void PrepareStandardStreams() {
-  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
-    // open() takes the lowest free descriptor: this one, since those below it are open.
-    const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
-    if (opened >= 0 && opened != descriptor) {
-      dup2(opened, descriptor);
-      close(opened);
-    }
-  }
-  signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace platform

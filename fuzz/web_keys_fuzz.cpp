@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/display/web/page_keys.h"
-#include "platform/keyboard/key_table.h"
+#include "platform/display/web/web_keys.h"
+#include "platform/keyboard/pc_keyboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

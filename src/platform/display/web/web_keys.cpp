@@ -1,5 +1,5 @@
 // The page names keys by the layout's key value first and by the physical key's code where that gives none.
-#include "platform/display/web/page_keys.h"
+#include "platform/display/web/web_keys.h"
 
 namespace platform {
 namespace {

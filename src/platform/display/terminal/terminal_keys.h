@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/keyboard/key_action.h"
-#include "platform/keyboard/key_press.h"
+#include "platform/keyboard/key_name.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/terminal/key_decoder.h"
+#include "platform/display/terminal/terminal_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

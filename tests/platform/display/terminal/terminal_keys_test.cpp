@@ -1,6 +1,6 @@
 // The key decoder as a table: the bytes terminals send, the keys and characters that must come
 // out. The PC codes those give are the key table's business.
-#include "platform/display/terminal/key_decoder.h"
+#include "platform/display/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,7 +1,7 @@
 // One row per key with its codes alone, with Shift, with Ctrl and with Alt, as an enhanced PC
 // keyboard gives them. Shift counts only on its own: Ctrl+Shift+A is Ctrl+A, Alt+Shift+F1 is
 // Alt+F1. With Ctrl and Alt both held, only the function keys give codes, their Alt codes.
-#include "platform/keyboard/key_table.h"
+#include "platform/keyboard/pc_keyboard.h"
 
 #include <array>
 

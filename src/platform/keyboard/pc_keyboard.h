@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/keyboard/key_action.h"
-#include "platform/keyboard/key_press.h"
+#include "platform/keyboard/key_name.h"
 #include "platform/keyboard/keystroke.h"
 
 namespace platform {

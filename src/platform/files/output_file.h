@@ -45,10 +45,4 @@ class OutputFile {
   std::string failure_;
 };
 
-// Called first thing: reopens a closed standard stream on /dev/null, so that no output file ever
-// takes descriptor 0, 1 or 2 and receives the program's messages; and makes a write to a closed
-// pipe fail with EPIPE rather than end the program, so that a reader gone away never changes the
-// exit code.
-void PrepareStandardStreams();
-
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The table of named keys: control characters and the two-code keys of the cursor block and F-keys.
-#include "platform/keyboard/key_names.h"
+#include "platform/script/script_key_names.h"
 
 #include <array>
 #include <utility>
