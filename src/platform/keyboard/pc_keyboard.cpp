@@ -7,6 +7,7 @@
 
 #include "platform/keyboard/pc_charset.h"
 #include "platform/keyboard/platform_keys.h"
+#include "platform/keyboard/utf8.h"
 
 namespace platform {
 namespace {
@@ -132,23 +133,7 @@ KeyAction TranslateKey(KeyName key, KeyModifiers modifiers) {
 
 std::vector<Keystroke> TranslateText(std::string_view utf8) {
   std::vector<Keystroke> keys;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      ++i;  // A stray continuation byte or a cut sequence: skip it.
-      continue;
-    }
-    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      character = (character << 6) | (next & 0x3F);
-    }
-    i += valid ? static_cast<std::size_t>(length) : 1;
-    if (!valid) continue;
+  for (const char32_t character : DecodeUtf8(utf8)) {
     if (const auto code = PcCodeFor(character)) keys.push_back(Keystroke::Character(*code));
   }
   return keys;

@@ -228,38 +228,24 @@ void KeyDecoder::Ground(std::uint8_t byte, std::vector<TerminalInput>& out) {
 }
 
 void KeyDecoder::StartUtf8(std::uint8_t lead) {
-  state_ = State::Utf8;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    codePoint_ = lead & 0x1F;
-    continuationBytes_ = 1;
-    smallestCodePoint_ = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    codePoint_ = lead & 0x0F;
-    continuationBytes_ = 2;
-    smallestCodePoint_ = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    codePoint_ = lead & 0x07;
-    continuationBytes_ = 3;
-    smallestCodePoint_ = 0x10000;
+  utf8_.Reset();
+  if (utf8_.Feed(lead) == Utf8Decoder::Step::Incomplete) {
+    state_ = State::Utf8;
   } else {
     Reset();  // A stray continuation byte or an impossible lead byte.
   }
 }
 
 void KeyDecoder::Utf8(std::uint8_t byte, std::vector<TerminalInput>& out) {
-  if ((byte & 0xC0) != 0x80) {
-    Reset();  // The character broke off: drop it and read this byte afresh.
-    Ground(byte, out);
+  const Utf8Decoder::Step step = utf8_.Feed(byte);
+  if (step == Utf8Decoder::Step::Incomplete) return;
+  const bool withAlt = altPrefix_;
+  Reset();
+  if (step == Utf8Decoder::Step::Invalid) {
+    if (utf8_.Reread()) Ground(byte, out);  // The character broke off: read this byte afresh.
     return;
   }
-  codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-  if (--continuationBytes_ > 0) return;
-  const bool withAlt = altPrefix_;
-  const char32_t character = codePoint_;
-  const bool wellFormed = character >= smallestCodePoint_;
-  Reset();
-  if (!wellFormed || withAlt) return;
-  out.push_back(TerminalInput::Typed(character));
+  if (!withAlt) out.push_back(TerminalInput::Typed(utf8_.Character()));
 }
 
 void KeyDecoder::Escape(std::uint8_t byte, std::vector<TerminalInput>& out) {

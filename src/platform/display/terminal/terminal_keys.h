@@ -8,6 +8,7 @@
 
 #include "platform/keyboard/key_action.h"
 #include "platform/keyboard/key_name.h"
+#include "platform/keyboard/utf8.h"
 
 namespace platform {
 
@@ -59,9 +60,7 @@ class KeyDecoder {
   bool altPrefix_ = false;      // The sequence or character being read came after an ESC.
   bool overflow_ = false;       // The sequence grew too long or held something unknown: drop it.
   std::string parameters_;      // Parameter and intermediate bytes of a CSI or SS3 sequence.
-  char32_t codePoint_ = 0;
-  int continuationBytes_ = 0;
-  char32_t smallestCodePoint_ = 0;  // Below this, the UTF-8 form was overlong.
+  Utf8Decoder utf8_;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The page names keys by the layout's key value first and by the physical key's code where that gives none.
 #include "platform/display/web/web_keys.h"
 
+#include "platform/keyboard/utf8.h"
+
 namespace platform {
 namespace {
 
@@ -28,20 +30,6 @@ constexpr NamedKey NamedKeys[] = {
     {"Pause", KeyName::Pause},     {"Cancel", KeyName::Pause},  // Ctrl+Pause is "Cancel" on some systems.
     {"ScrollLock", KeyName::ScrollLock},
 };
-
-// The number of bytes of the UTF-8 sequence that `lead` starts, or 0.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 0;
-}
-
-// A key value that is one character, rather than a name such as "Shift" or "Dead".
-bool IsOneCharacter(std::string_view key) {
-  return !key.empty() && SequenceLength(static_cast<unsigned char>(key.front())) == key.size();
-}
 
 // A letter or digit by the character that names it.
 KeyName LetterOrDigit(char c) {
