@@ -1,7 +1,9 @@
-// Frames are held back to 30 a second and only what changed is written. Output never blocks: one
-// frame at a time is in flight, and while the terminal is still taking it newer frames replace
-// each other, so a slow terminal skips frames instead of building a backlog, and the newest
-// frame goes out as soon as the terminal has taken the last.
+// Only what changed is written, and output never blocks: one frame at a time is in flight, and
+// while the terminal is still taking it newer frames replace each other, so a slow terminal skips
+// frames instead of building a backlog. Each frame ends with a query that the terminal answers once
+// it has drawn the frame, and the answers pace the frames (AnswerPacing): the local pty alone
+// would take frames long before a slow link behind it carries them. A terminal that gave no answer
+// at start gets at most 30 frames a second, paced by the pty.
 #include "platform/display/terminal/terminal_display.h"
 
 #include <poll.h>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "platform/display/quit_signals.h"
+#include "platform/display/terminal/answer_pacing.h"
+#include "platform/display/terminal/frame_budget.h"
 #include "platform/display/terminal/frame_encoder.h"
 #include "platform/display/terminal/output_mode.h"
 #include "platform/display/terminal/probe_reply_parser.h"
@@ -25,7 +29,7 @@
 namespace platform {
 namespace {
 
-constexpr auto FrameInterval = std::chrono::microseconds(33'334);  // At most 30 frames a second.
+constexpr auto FrameInterval = std::chrono::microseconds(33'334);  // Without answers, at most 30 frames a second.
 constexpr auto EscapeTimeout = std::chrono::milliseconds(50);      // A lone ESC is the Esc key.
 constexpr auto ProbeTimeout = std::chrono::seconds(1);             // Every terminal answers sooner.
 constexpr auto StatusShown = std::chrono::seconds(2);
@@ -84,12 +88,13 @@ class TerminalDisplay final : public Display {
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override;
 
  private:
-  void Probe();  // Sends the queries and waits, at most a second, for the answers.
+  void Probe(std::string_view queries);  // Sends the queries and waits, at most a second, for the answers.
   bool Service(InputSink& sink, WallClock::time_point now);  // True when it delivered something.
   bool ReadInput(InputSink& sink, WallClock::time_point now);
   void Decode(std::string_view bytes);  // Replies out, keys to the decoder.
   bool DeliverDecoded(InputSink& sink);  // True when it delivered something.
-  void Relayout();
+  void Relayout(bool askSixelGeometry);
+  WallClock::time_point NextFrameAt() const { return paced_ ? pacing_.NextFrameAt() : lastFrame_ + FrameInterval; }
   void ShowIfDue(WallClock::time_point now);
   void Push();  // Writes what the terminal takes of the frame in flight.
   bool InFlight() const { return sent_ < outgoing_.size(); }
@@ -105,7 +110,7 @@ class TerminalDisplay final : public Display {
   std::unique_ptr<FrameEncoder> encoder_;
   TerminalAbilities answers_;
   ProbeReplyParser replies_;
-  bool filterReplies_ = false;  // Replies may still come: input goes through `replies_` first.
+  bool filterReplies_ = false;  // Replies may come: input goes through `replies_` first.
   std::string earlyInput_;      // Keys typed while the probe waited, for the decoder.
   std::string keyBytes_;
   KeyDecoder decoder_;
@@ -120,6 +125,9 @@ class TerminalDisplay final : public Display {
   bool haveShown_ = false;
   bool clearFirst_ = true;  // The next frame starts by clearing the screen: first frame, resize.
   WallClock::time_point lastFrame_{};
+  bool paced_ = false;  // The terminal answered at start: its answers pace the frames.
+  AnswerPacing pacing_;
+  FrameBudget budget_;  // On a slow link a frame of many changes goes out in bands.
   std::string outgoing_;  // The frame in flight: at most one, so a slow terminal skips frames.
   std::size_t sent_ = 0;
   std::string feedback_;  // A title or status line waiting for the frame in flight to finish.
@@ -147,7 +155,11 @@ bool TerminalDisplay::Open(std::string& reason) {
   answers_ = {};
   earlyInput_.clear();
   filterReplies_ = false;
-  if (NeedsProbe(requested_)) Probe();
+  // The device attributes are asked in any case: their answer tells whether frames can be paced by it.
+  Probe(NeedsProbe(requested_) ? ProbeQueries : DeviceAttributesQuery);
+  paced_ = answers_.answered;
+  pacing_ = AnswerPacing();
+  budget_ = FrameBudget();
   encoder_ = std::make_unique<FrameEncoder>(ChooseOutputMode(requested_, answers_, environment_), environment_);
   titlesShown_ = TitlesShown(environment_);
   havePending_ = haveShown_ = false;
@@ -158,16 +170,16 @@ bool TerminalDisplay::Open(std::string& reason) {
   statusClearAt_.reset();
   statusShown_ = false;
   resizeSignal_->Take();
-  Relayout();
+  Relayout(false);
   open_ = true;
   return true;
 }
 
 // The queries go out only here, once the session holds a terminal on both ends. Bytes that are
 // no reply are keys typed meanwhile: they are kept, in order, for the first read of keys.
-void TerminalDisplay::Probe() {
+void TerminalDisplay::Probe(std::string_view queries) {
   filterReplies_ = true;
-  WriteToTerminal(ProbeQueries);
+  WriteToTerminal(queries);
   const WallClock::time_point deadline = WallClock::now() + ProbeTimeout;
   while (!replies_.Finished() && !quitSignals_->Pending()) {
     const WallClock::time_point now = WallClock::now();
@@ -185,8 +197,6 @@ void TerminalDisplay::Probe() {
     }
   }
   answers_ = replies_.Abilities();
-  // A terminal that has not answered yet may still: its late replies are still taken out.
-  filterReplies_ = !replies_.Finished();
 }
 
 void TerminalDisplay::Close() {
@@ -244,7 +254,7 @@ void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline)
     if (Service(sink, now) || now >= deadline) return;
     WallClock::time_point wake = deadline;
     if (decoder_.Waiting() || (filterReplies_ && replies_.Waiting())) wake = std::min(wake, lastByte_ + EscapeTimeout);
-    if (havePending_ && !InFlight()) wake = std::min(wake, lastFrame_ + FrameInterval);
+    if (havePending_ && !InFlight()) wake = std::min(wake, NextFrameAt());
     if (statusClearAt_) wake = std::min(wake, *statusClearAt_);
     pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
                         {quitSignals_->WakeDescriptor(), POLLIN, 0},
@@ -263,7 +273,7 @@ bool TerminalDisplay::Service(InputSink& sink, WallClock::time_point now) {
     sink.DeliverQuit();
     return true;
   }
-  if (resizeSignal_->Take()) Relayout();
+  if (resizeSignal_->Take()) Relayout(true);
   bool delivered = false;
   if (!earlyInput_.empty()) {
     decoder_.Feed(earlyInput_, decoded_);
@@ -297,7 +307,6 @@ void TerminalDisplay::Decode(std::string_view bytes) {
   keyBytes_.clear();
   replies_.Feed(bytes, keyBytes_);
   decoder_.Feed(keyBytes_, decoded_);
-  if (replies_.Finished() && !replies_.Waiting()) filterReplies_ = false;
 }
 
 bool TerminalDisplay::ReadInput(InputSink& sink, WallClock::time_point now) {
@@ -308,6 +317,13 @@ bool TerminalDisplay::ReadInput(InputSink& sink, WallClock::time_point now) {
     if (count > 0) {
       lastByte_ = now;
       Decode(std::string_view(bytes, static_cast<std::size_t>(count)));
+      for (int answers = replies_.TakeLaterAnswers(); answers > 0; --answers) pacing_.TerminalDrew(now);
+      const TerminalAbilities& latest = replies_.Abilities();
+      if (latest.sixelMaxWidth != answers_.sixelMaxWidth || latest.sixelMaxHeight != answers_.sixelMaxHeight) {
+        answers_.sixelMaxWidth = latest.sixelMaxWidth;
+        answers_.sixelMaxHeight = latest.sixelMaxHeight;
+        Relayout(false);  // The largest sixel image asked at the resize has come.
+      }
       delivered = DeliverDecoded(sink) || delivered;
       continue;
     }
@@ -326,8 +342,11 @@ bool TerminalDisplay::DeliverDecoded(InputSink& sink) {
   return delivered;
 }
 
-// A new size gets a cleared screen and the current picture again, fitted to it.
-void TerminalDisplay::Relayout() {
+// A new size gets a cleared screen and the current picture again, fitted to it. A terminal that
+// told its largest sixel image is asked again: xterm's grows and shrinks with its window, and the
+// picture follows when the answer comes.
+void TerminalDisplay::Relayout(bool askSixelGeometry) {
+  if (askSixelGeometry && answers_.sixelMaxWidth > 0) feedback_ += SixelGeometryQuery;  // Out after the frame in flight.
   encoder_->Fit(TerminalSession::Size(), answers_.sixelMaxWidth, answers_.sixelMaxHeight);
   clearFirst_ = true;
   if (haveShown_ && !havePending_) {
@@ -349,20 +368,33 @@ void TerminalDisplay::Push() {
 
 void TerminalDisplay::ShowIfDue(WallClock::time_point now) {
   Push();
-  if (InFlight() || !havePending_ || now < lastFrame_ + FrameInterval) return;
+  if (InFlight() || !havePending_ || now < NextFrameAt()) return;
   const bool whole = clearFirst_ || !haveShown_ || pendingPalette_ != shownPalette_;
   const ScreenBox changed = whole ? WholeScreen : ChangedArea(shown_, pending_);
+  const double seconds = std::chrono::duration<double>(FrameBudget::Time).count();
+  const ScreenBox band = whole || !paced_ ? changed : budget_.Choose(changed, pacing_.BytesPerSecond() * seconds);
   outgoing_.clear();
   sent_ = 0;
   if (clearFirst_) {
     outgoing_ += ClearScreen;
     encoder_->SetLayout(encoder_->Layout());  // The screen is blank: the picture goes whole.
   }
-  encoder_->Encode(pending_, pendingPalette_, changed, outgoing_);
-  std::swap(shown_, pending_);
+  encoder_->Encode(pending_, pendingPalette_, band, outgoing_);
+  budget_.Sent(band, outgoing_.size());
+  if (paced_) {
+    outgoing_ += DeviceAttributesQuery;
+    pacing_.FrameStarted(now, outgoing_.size());
+  }
+  if (band == changed) {
+    std::swap(shown_, pending_);
+    havePending_ = false;
+  } else {
+    // Only the band is shown: the rest of the frame stays pending and differs next time.
+    std::copy(pending_.Row(band.top), pending_.Row(band.top) + static_cast<std::ptrdiff_t>(band.height) * ScreenWidth,
+              shown_.Row(band.top));
+  }
   shownPalette_ = pendingPalette_;
   haveShown_ = true;
-  havePending_ = false;
   clearFirst_ = false;
   lastFrame_ = now;
   Push();
