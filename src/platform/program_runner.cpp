@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/command_line.h"
+#include "platform/display/quit_signals.h"
 #include "platform/files/standard_streams.h"
 #include "platform/runtime_exit.h"
 #include "platform/text/quote_value.h"
@@ -67,6 +68,8 @@ int RunProgram(ProgramEntryPoint entry, PlatformOptions options) {
   try {
     platform.emplace(std::move(options));
   } catch (const SettingError& error) {
+    // A pipe given as a file that still had no reader when the user asked the program to end.
+    if (QuitSignals::Arrived()) return 255;
     errors << "dromb-demo: " << error.what() << std::endl;
     return 2;
   }
