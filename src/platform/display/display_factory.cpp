@@ -32,7 +32,8 @@ namespace {
 // With nothing to show the demo on and no script to drive it, a headless run could only wait for
 // a key that never comes: graphics fails to open instead, saying why.
 constexpr std::string_view NothingToShowOn =
-    "no desktop or terminal to show the demo on; DROMB_VIDEO=headless with DROMB_SCRIPT runs it scripted";
+    "no desktop or terminal to show the demo on (over SSH, 'ssh -t' gives it a terminal); DROMB_VIDEO=headless "
+    "with DROMB_SCRIPT runs it scripted";
 
 // Opens the first candidate that can; the others are dropped unopened. When none can, the reason
 // is the last one's, or NothingToShowOn when there was none to try.
