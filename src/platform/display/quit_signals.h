@@ -5,6 +5,11 @@
 // crash_signals.h puts things back for them before they take their course.)
 #pragma once
 
+#if defined(_WIN32)
+// Windows has no such signals: its console's control events take their place.
+#include "platform/display/quit_signals_windows.h"
+#else
+
 #include <vector>
 
 #include "platform/display/signal_pipe.h"
@@ -43,3 +48,5 @@ class QuitSignals final : public SignalPipe {
 };
 
 }  // namespace platform
+
+#endif

@@ -217,8 +217,8 @@ void OutputFile::Protect(const std::filesystem::path& path) {
   if (stat(path.c_str(), &status) == 0) ProtectedFiles().push_back({status.st_dev, status.st_ino});
 }
 
-OutputFile::OutputFile(std::filesystem::path path, std::string temporary, std::FILE* stream, std::string failure,
-                       std::unique_ptr<DirectSink> direct)
+OutputFile::OutputFile(std::filesystem::path path, std::filesystem::path temporary, std::FILE* stream,
+                       std::string failure, std::unique_ptr<DirectSink> direct)
     : path_(std::move(path)),
       temporary_(std::move(temporary)),
       stream_(stream),
@@ -285,7 +285,7 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::filesystem::path& path
     unlink(temporary.c_str());
     return nullptr;
   }
-  return std::unique_ptr<OutputFile>(new OutputFile(path, std::move(temporary), stream, std::string(failure), nullptr));
+  return std::unique_ptr<OutputFile>(new OutputFile(path, std::move(temporary), stream, std::string(failure)));
 }
 
 OutputFile::~OutputFile() {

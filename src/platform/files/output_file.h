@@ -45,11 +45,11 @@ class OutputFile {
   struct DirectSink;  // The descriptor behind a direct target's stream.
 
  private:
-  OutputFile(std::filesystem::path path, std::string temporary, std::FILE* stream, std::string failure,
-             std::unique_ptr<DirectSink> direct);
+  OutputFile(std::filesystem::path path, std::filesystem::path temporary, std::FILE* stream, std::string failure,
+             std::unique_ptr<DirectSink> direct = nullptr);
 
   std::filesystem::path path_;
-  std::string temporary_;  // Empty when writing straight to the target.
+  std::filesystem::path temporary_;  // Empty when writing straight to the target.
   std::FILE* stream_;
   std::string failure_;
   std::unique_ptr<DirectSink> direct_;  // Null for a temporary file.
