@@ -20,26 +20,14 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
 
 #else
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <vector>
 
+#include "platform/display/front_end_presence.h"
 #include "platform/display/terminal/terminal_display.h"
 #include "platform/display/window/window_display.h"
 
 namespace platform {
 namespace {
-
-bool DesktopAvailable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
-bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 // With nothing to show the demo on and no script to drive it, a headless run could only wait for
 // a key that never comes: graphics fails to open instead, saying why.
