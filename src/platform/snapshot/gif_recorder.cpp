@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/files/path_text.h"
 #include "platform/raster/palette.h"
 #include "platform/text/quote_value.h"
 
@@ -70,7 +71,7 @@ std::unique_ptr<GifRecorder> GifRecorder::Open(const std::filesystem::path& path
   int code = 0;
   recorder->gif_ = EGifOpen(&recorder->sink_, WriteToSink, &code);
   if (!recorder->gif_) {
-    error = "cannot record " + QuoteValue(path.string()) + ": " + GifReason(code);
+    error = "cannot record " + QuoteValue(PathText(path)) + ": " + GifReason(code);
     return nullptr;
   }
   if (!recorder->WriteHeader()) {
@@ -127,7 +128,7 @@ bool GifRecorder::Finish(const Surface& last, VirtualNanos end, std::string& err
     WritePending(last, std::max<std::int64_t>(delay, MinimumDelayCentis));
   }
   if (!Close() && error_.empty()) Fail(nullptr);
-  if (error_.empty()) return true;
+  if (error_.empty() || cutShort_) return true;
   error = error_;
   return false;
 }
@@ -204,9 +205,11 @@ bool GifRecorder::Close() {
   sink_.file = nullptr;
   if (!output_) return ok && sink_.error == 0 && error_.empty();
   std::unique_ptr<OutputFile> output = std::move(output_);
+  cutShort_ = cutShort_ || output->CutShort();
   if (!ok || sink_.error != 0 || !error_.empty()) return false;  // Dropping it removes the partial file.
   std::string reason;
   if (output->Commit(reason)) return true;
+  cutShort_ = cutShort_ || output->CutShort();
   if (error_.empty()) error_ = reason;
   return false;
 }
@@ -214,12 +217,13 @@ bool GifRecorder::Close() {
 // Keeps the first failure as one line: the system's reason for a failed write, else giflib's.
 void GifRecorder::Fail(const char* reason) {
   if (!error_.empty()) return;
+  cutShort_ = output_ && output_->CutShort();
   if (sink_.error != 0) {
     reason = std::strerror(sink_.error);
   } else if (!reason) {
     reason = gif_ ? GifReason(gif_->Error) : "write failed";
   }
-  error_ = "cannot record " + QuoteValue(path_.string()) + ": " + reason;
+  error_ = "cannot record " + QuoteValue(PathText(path_)) + ": " + reason;
 }
 
 }  // namespace platform

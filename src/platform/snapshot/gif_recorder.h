@@ -40,7 +40,8 @@ class GifRecorder {
   void AddFrame(const Surface& previous, const ScreenBox& changed, VirtualNanos when);
 
   // Writes the last frame added, `last`, shown until `end`, and closes the file; false and a
-  // one-line reason on any error.
+  // one-line reason on any error. A recording cut short because the program is ending
+  // (OutputFile::CutShort) is no error: it ends where it got.
   [[nodiscard]] bool Finish(const Surface& last, VirtualNanos end, std::string& error);
 
  private:
@@ -65,6 +66,7 @@ class GifRecorder {
   Sink sink_;
   GifFileType* gif_ = nullptr;
   std::string error_;  // The first failure; once set, nothing more is written.
+  bool cutShort_ = false;
 
   Surface canvas_;        // What a player's canvas holds after every frame written so far.
   ScreenBox pendingBox_;  // Where the latest frame, not written until its duration is known, differs from the canvas.
