@@ -10,7 +10,7 @@ demo=(g++ cmake pkg-config libpng-dev libgif-dev libsdl2-dev libchafa-dev)
 web=(emscripten node-acorn)
 bench=(libbenchmark-dev libsdl2-gfx-dev)
 package=(dpkg-dev file lintian help2man desktop-file-utils)
-tests=(libgtest-dev libgmock-dev xvfb xauth xdotool openbox tmux xterm mlterm kitty chromium clang libclang-rt-dev)
+tests=(libgtest-dev libgmock-dev xvfb xauth xdotool openbox tmux xterm mlterm kitty chromium firefox-esr clang libclang-rt-dev)
 
 packages=("${demo[@]}")
 profile=${1:-}
