@@ -9,6 +9,7 @@
 
 #include "platform/display/display_factory.h"
 #include "platform/files/output_file.h"
+#include "platform/files/path_text.h"
 #include "platform/runtime_exit.h"
 #include "platform/script/script.h"
 
@@ -34,7 +35,7 @@ std::uint64_t TimeOfDaySeed() {
 
 // The files the run reads from are registered before any output file is opened.
 Settings ProtectFilesRead(Settings settings) {
-  if (!settings.scriptFile.empty()) OutputFile::Protect(settings.scriptFile);
+  if (!settings.scriptFile.empty()) OutputFile::Protect(PathFromUtf8(settings.scriptFile));
   return settings;
 }
 
@@ -49,7 +50,7 @@ Platform::Platform(PlatformOptions options)
       trace_(options.trace ? std::move(*options.trace) : OpenTrace(settings_.tracePath)),
       script_(ParseScript(settings_.script)),
       pacer_(*display_, screen_, clock_, settings_.speed),
-      recorder_(screen_, clock_, errors_, settings_.recordPath, settings_.screenshotDirectory),
+      recorder_(screen_, clock_, errors_, settings_.recordPath, PathFromUtf8(settings_.screenshotDirectory)),
       input_(pacer_, recorder_) {
   generator_.Seed(settings_.seed.value_or(TimeOfDaySeed()));
   ScheduleCheckpoint();

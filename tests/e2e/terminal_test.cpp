@@ -244,7 +244,9 @@ TEST(TerminalFrontEndWithoutATerminal, SaysWhyAndEndsWithCode1) {
   const testing_support::BinaryRun run = testing_support::RunDemo(directory, {{"DROMB_VIDEO", "terminal"}});
   std::filesystem::remove_all(directory);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "dromb-demo: the terminal front end needs standard input and output to be a terminal\n");
+  EXPECT_EQ(run.err,
+            "dromb-demo: the terminal front end needs standard input and output to be a terminal ('ssh -t' gives one "
+            "over SSH)\n");
   EXPECT_EQ(run.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
 }
 

@@ -20,31 +20,20 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
 
 #else
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <vector>
 
+#include "platform/display/front_end_presence.h"
 #include "platform/display/terminal/terminal_display.h"
 #include "platform/display/window/window_display.h"
 
 namespace platform {
 namespace {
 
-bool DesktopAvailable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
-bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
-
 // With nothing to show the demo on and no script to drive it, a headless run could only wait for
 // a key that never comes: graphics fails to open instead, saying why.
 constexpr std::string_view NothingToShowOn =
-    "no desktop or terminal to show the demo on; DROMB_VIDEO=headless with DROMB_SCRIPT runs it scripted";
+    "no desktop or terminal to show the demo on (over SSH, 'ssh -t' gives it a terminal); DROMB_VIDEO=headless "
+    "with DROMB_SCRIPT runs it scripted";
 
 // Opens the first candidate that can; the others are dropped unopened. When none can, the reason
 // is the last one's, or NothingToShowOn when there was none to try.

@@ -4,6 +4,11 @@
 // terminal front end restores the terminal from its own handler for them.)
 #pragma once
 
+#if defined(_WIN32)
+// Windows has no such signals: its console's control events take their place.
+#include "platform/display/quit_signals_windows.h"
+#else
+
 #include "platform/display/signal_pipe.h"
 
 namespace platform {
@@ -16,3 +21,5 @@ class QuitSignals final : public SignalPipe {
 };
 
 }  // namespace platform
+
+#endif

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/files/path_text.h"
 #include "platform/raster/palette.h"
 #include "platform/text/quote_value.h"
 
@@ -70,7 +71,7 @@ std::unique_ptr<GifRecorder> GifRecorder::Open(const std::filesystem::path& path
   int code = 0;
   recorder->gif_ = EGifOpen(&recorder->sink_, WriteToSink, &code);
   if (!recorder->gif_) {
-    error = "cannot record " + QuoteValue(path.string()) + ": " + GifReason(code);
+    error = "cannot record " + QuoteValue(PathText(path)) + ": " + GifReason(code);
     return nullptr;
   }
   if (!recorder->WriteHeader()) {
@@ -219,7 +220,7 @@ void GifRecorder::Fail(const char* reason) {
   } else if (!reason) {
     reason = gif_ ? GifReason(gif_->Error) : "write failed";
   }
-  error_ = "cannot record " + QuoteValue(path_.string()) + ": " + reason;
+  error_ = "cannot record " + QuoteValue(PathText(path_)) + ": " + reason;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/clock/pacer.h"
+#include "platform/files/path_text.h"
 #include "platform/raster/palette.h"
 #include "platform/settings/settings.h"
 #include "platform/snapshot/png_file.h"
@@ -17,7 +18,7 @@ ScreenRecorder::ScreenRecorder(const Surface& screen, const VirtualClock& clock,
     : screen_(screen), clock_(clock), errors_(errors), screenshotDirectory_(std::move(screenshotDirectory)) {
   if (recordPath.empty()) return;
   std::string error;
-  gif_ = GifRecorder::Open(recordPath, error);
+  gif_ = GifRecorder::Open(PathFromUtf8(recordPath), error);
   if (!gif_) throw SettingError("DROMB_RECORD: " + error);
 }
 
@@ -53,8 +54,8 @@ std::optional<std::string> ScreenRecorder::TakeScreenshot() {
     return std::nullopt;
   }
   try {
-    WriteIndexedPng(path->string(), screen_, DefaultPalette());
-    return path->filename().string();
+    WriteIndexedPng(*path, screen_, DefaultPalette());
+    return PathText(path->filename());
   } catch (const SnapshotError& failure) {
     std::filesystem::remove(*path);
     errors_ << "dromb-demo: " << failure.what() << std::endl;
@@ -64,7 +65,7 @@ std::optional<std::string> ScreenRecorder::TakeScreenshot() {
 
 bool ScreenRecorder::WriteShot(const std::string& path) {
   try {
-    WriteIndexedPng(path, screen_, DefaultPalette());
+    WriteIndexedPng(PathFromUtf8(path), screen_, DefaultPalette());
     return true;
   } catch (const SnapshotError& error) {
     errors_ << "dromb-demo: " << error.what() << std::endl;

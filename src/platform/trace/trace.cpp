@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files/path_text.h"
 #include "platform/settings/settings.h"
 
 namespace platform {
@@ -11,7 +12,7 @@ namespace platform {
 Trace Trace::ToFile(const std::string& path) {
   std::string error;
   Trace trace;
-  trace.file_ = OutputFile::Create(path, "DROMB_TRACE: cannot write trace file", error);
+  trace.file_ = OutputFile::Create(PathFromUtf8(path), "DROMB_TRACE: cannot write trace file", error);
   if (!trace.file_) throw SettingError(error);
   trace.enabled_ = true;
   return trace;

@@ -103,7 +103,7 @@ std::size_t WriteSome(std::string_view bytes) {
 bool TerminalSession::Enter(std::string& reason) {
   if (active) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    reason = "the terminal front end needs standard input and output to be a terminal";
+    reason = "the terminal front end needs standard input and output to be a terminal ('ssh -t' gives one over SSH)";
     return false;
   }
   if (tcgetattr(STDIN_FILENO, &savedMode) != 0) {

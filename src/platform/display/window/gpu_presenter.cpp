@@ -20,6 +20,11 @@ std::string_view GlRenderer(std::string_view rendererName) {
 }  // namespace
 
 std::unique_ptr<GpuPresenter> GpuPresenter::Create(SDL_Window* window, ScaleChoice scale, std::string& reason) {
+  // OpenGL on every system, as Linux's SDL takes by itself: its GL renderer names a software
+  // rasteriser when there is one, and Windows' Direct3D renderers under Wine repaint the window
+  // after every present, which asks for the next present at once. The user's own
+  // SDL_RENDER_DRIVER still wins.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengl", SDL_HINT_DEFAULT);
   // In step with the display's refresh, so that a frame is never torn; the pacer already presents
   // at most once a refresh, so the wait is short.
   SDL_Renderer* renderer =

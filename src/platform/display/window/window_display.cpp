@@ -120,6 +120,9 @@ bool WindowDisplay::Open(std::string& reason) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window surface is ours to fill: SDL must not put a renderer of its own behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On Windows, a window that does not say it knows the display's scale is stretched by the
+  // system, blurring every pixel; it is placed and scaled in the display's own pixels instead.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (!ChooseVideoDriver(reason)) {
     Close();
     return false;
