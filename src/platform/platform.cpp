@@ -153,7 +153,7 @@ void Platform::ScheduleCheckpoint() {
 }
 
 void Platform::ExitIfQuitRequested() {
-  if (input_.QuitRequested()) Exit(255);
+  if (input_.QuitRequested() || quitSignals_.Pending()) Exit(255);
 }
 
 // Console services.
@@ -211,6 +211,7 @@ void Platform::ActOnBreak() {
 
 // A trace that cannot be written ends the run: a cut trace would pass for a whole one.
 void Platform::TraceFailed() {
+  ExitIfQuitRequested();  // The write that failed was interrupted by the end the user asked for.
   if (const std::optional<std::string> failure = trace_.TakeFailure()) {
     errors_ << "dromb-demo: " << *failure << std::endl;
     Exit(2);
@@ -244,7 +245,9 @@ void Platform::ScriptKey(Keystroke key) { input_.DeliverKey(key); }
 void Platform::ScriptBreak() { input_.DeliverBreak(); }
 
 void Platform::ScriptShot(const std::string& path) {
-  if (!recorder_.WriteShot(path)) Exit(2);
+  if (recorder_.WriteShot(path)) return;
+  ExitIfQuitRequested();
+  Exit(2);
 }
 
 // The active platform.

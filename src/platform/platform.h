@@ -13,6 +13,7 @@
 #include "platform/clock/pacer.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/display/display.h"
+#include "platform/display/quit_signals.h"
 #include "platform/driver/driver_file.h"
 #include "platform/input_delivery.h"
 #include "platform/keyboard/key_buffer.h"
@@ -113,6 +114,9 @@ class Platform final : private ScriptTarget {
   void TraceFailed();  // Reports a failed trace write once and ends the run with 2.
   [[noreturn]] void EndScriptUsedUp();
 
+  // First in, last out: from before the first output file is opened until after the last is
+  // closed, a signal to end is a request to end (exit code 255), even with no display open.
+  QuitSignals quitSignals_;
   Settings settings_;
   std::unique_ptr<Display> display_;
   std::filesystem::path currentDirectory_;

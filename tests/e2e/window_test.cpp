@@ -182,13 +182,19 @@ TEST_P(WindowDemo, ClosingTheWindowInsideAnEffectEndsWithCode255) {
   EXPECT_EQ(run.exitCode, 255) << run.err;
 }
 
-TEST_P(WindowDemo, SigtermInsideAnEffectEndsWithCode255) {
-  START_OR_SKIP(1024, 768);
-  ASSERT_TRUE(server_->Type(window_, "e"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  demo_->Signal(SIGTERM);
-  const BinaryRun run = demo_->Wait(20);
-  EXPECT_EQ(run.exitCode, 255) << run.err;
+// A signal from a user, and those of the CPU-time limit and of a real-time timer.
+TEST_P(WindowDemo, SignalsInsideAnEffectEndWithCode255) {
+  for (const int signal : {SIGTERM, SIGXCPU, SIGRTMIN}) {
+    SCOPED_TRACE(signal);
+    START_OR_SKIP(1024, 768);
+    ASSERT_TRUE(server_->Type(window_, "e"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    demo_->Signal(signal);
+    const BinaryRun run = demo_->Wait(20);
+    EXPECT_EQ(run.exitCode, 255) << run.err;
+    demo_.reset();
+    server_.reset();
+  }
 }
 
 // Fullscreen and back, three times, each time the whole picture at a whole factor: with a window

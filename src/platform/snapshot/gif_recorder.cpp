@@ -129,7 +129,7 @@ bool GifRecorder::Finish(VirtualNanos end, std::string& error) {
     WritePending(std::max<std::int64_t>(delay, MinimumDelayCentis));
   }
   if (!Close() && error_.empty()) Fail(nullptr);
-  if (error_.empty()) return true;
+  if (error_.empty() || cutShort_) return true;
   error = error_;
   return false;
 }
@@ -205,9 +205,11 @@ bool GifRecorder::Close() {
   sink_.file = nullptr;
   if (!output_) return ok && sink_.error == 0 && error_.empty();
   std::unique_ptr<OutputFile> output = std::move(output_);
+  cutShort_ = cutShort_ || output->CutShort();
   if (!ok || sink_.error != 0 || !error_.empty()) return false;  // Dropping it removes the partial file.
   std::string reason;
   if (output->Commit(reason)) return true;
+  cutShort_ = cutShort_ || output->CutShort();
   if (error_.empty()) error_ = reason;
   return false;
 }
@@ -215,6 +217,7 @@ bool GifRecorder::Close() {
 // Keeps the first failure as one line: the system's reason for a failed write, else giflib's.
 void GifRecorder::Fail(const char* reason) {
   if (!error_.empty()) return;
+  cutShort_ = output_ && output_->CutShort();
   if (sink_.error != 0) {
     reason = std::strerror(sink_.error);
   } else if (!reason) {

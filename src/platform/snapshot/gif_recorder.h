@@ -36,7 +36,9 @@ class GifRecorder {
   // shown for less than MinimumDelayCentis is replaced by the next one. Write errors are kept for Finish().
   void AddFrame(const Surface& screen, VirtualNanos when);
 
-  // Writes the last frame, shown until `end`, and closes the file; false and a one-line reason on any error.
+  // Writes the last frame, shown until `end`, and closes the file; false and a one-line reason on
+  // any error. A recording cut short because the program is ending (OutputFile::CutShort) is no
+  // error: it ends where it got.
   [[nodiscard]] bool Finish(VirtualNanos end, std::string& error);
 
  private:
@@ -61,6 +63,7 @@ class GifRecorder {
   Sink sink_;
   GifFileType* gif_ = nullptr;
   std::string error_;  // The first failure; once set, nothing more is written.
+  bool cutShort_ = false;
 
   Surface written_;       // What a player's canvas holds after every frame written so far.
   Surface pending_;       // The latest frame, not written until its duration is known.
