@@ -36,6 +36,8 @@ class XServer {
   // Focuses the window and types keys as xdotool names them ("b", "ctrl+Pause").
   bool Type(unsigned long window, const std::string& keys);
   void RequestClose(unsigned long window);  // As a window manager's close button does.
+  void Destroy(unsigned long window);       // As another client may: xdotool windowclose.
+  void Kill();  // The server dies, as at a crash or the end of a session; the object is left inert.
   // Starts openbox on the server and waits until it manages windows; false, with why, if it cannot.
   bool StartWindowManager(std::string& why);
 
