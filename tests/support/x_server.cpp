@@ -179,6 +179,22 @@ void XServer::RequestClose(unsigned long window) {
   XFlush(display_);
 }
 
+void XServer::Destroy(unsigned long window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
+void XServer::Kill() {
+  // Our own connection goes first: Xlib would end this process on finding it broken.
+  if (display_) XCloseDisplay(display_);
+  display_ = nullptr;
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+}
+
 bool XServer::StartWindowManager(std::string& why) {
   if (!OnPath("openbox")) {
     why = "openbox is not installed";

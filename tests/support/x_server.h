@@ -40,6 +40,8 @@ class XServer {
   // bench can time what follows from here. The window must have the focus (Type gives it).
   bool Press(const std::string& keyName, bool control = false);
   void RequestClose(unsigned long window);  // As a window manager's close button does.
+  void Destroy(unsigned long window);       // As another client may: xdotool windowclose.
+  void Kill();  // The server dies, as at a crash or the end of a session; the object is left inert.
   // Starts openbox on the server and waits until it manages windows; false, with why, if it cannot.
   bool StartWindowManager(std::string& why);
 

@@ -29,6 +29,10 @@ WallClock::time_point AnswerPacing::NextFrameAt() const {
   return std::max(earliest, givenUp);
 }
 
+double AnswerPacing::FrameBudget() const {
+  return bytesPerSecond_ * std::chrono::duration<double>(FrameTime).count();
+}
+
 void AnswerPacing::FrameStarted(WallClock::time_point now, std::size_t bytes) {
   // Once one answer is overdue, every frame still out is given up on, and one frame at a time
   // goes out until the terminal answers again.

@@ -9,10 +9,12 @@
 #include <deque>
 
 #include "platform/display/display.h"
+#include "platform/display/terminal/frame_cadence.h"
+#include "platform/display/terminal/probe_reply_parser.h"
 
 namespace platform {
 
-class AnswerPacing {
+class AnswerPacing final : public FrameCadence {
  public:
   static constexpr auto MinimumPeriod = std::chrono::microseconds(16'667);  // At most 60 frames a second.
   static constexpr int MostUnanswered = 2;
@@ -21,13 +23,17 @@ class AnswerPacing {
   // An answer this late is taken as lost, so that a terminal that stops answering slows the
   // frames to one in this time instead of stopping them for good.
   static constexpr auto AnswerLostAfter = std::chrono::seconds(2);
+  // A frame may cost what the link carries in this.
+  static constexpr auto FrameTime = std::chrono::milliseconds(80);
 
   // The earliest time the next frame may start; it may be in the past.
-  WallClock::time_point NextFrameAt() const;
+  WallClock::time_point NextFrameAt() const override;
   // A frame of `bytes` (its query included) began to go out.
-  void FrameStarted(WallClock::time_point now, std::size_t bytes);
+  void FrameStarted(WallClock::time_point now, std::size_t bytes) override;
   // The terminal answered the query after the oldest unanswered frame: it has drawn that frame.
-  void TerminalDrew(WallClock::time_point now);
+  void TerminalDrew(WallClock::time_point now) override;
+  std::string_view FrameEnd() const override { return DeviceAttributesQuery; }
+  double FrameBudget() const override;  // What the link carries in FrameTime.
 
   int Unanswered() const { return static_cast<int>(unanswered_.size()); }
   // Bytes a second that frames took from their start (or the answer before) to their answer, the
