@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 
-#include "platform/display/window/frame_changes.h"
 #include "platform/display/window/picture_scaler.h"
 #include "platform/display/window/presenter.h"
 #include "platform/settings/settings.h"
@@ -22,7 +21,7 @@ class SurfacePresenter final : public Presenter {
   SurfacePresenter& operator=(const SurfacePresenter&) = delete;
 
   std::string_view Name() const override { return "surface"; }
-  void Show(const Surface& screen, const Palette& palette) override;
+  void Show(const Frame& frame) override;
   void Redraw() override;
 
  private:
@@ -31,8 +30,8 @@ class SurfacePresenter final : public Presenter {
 
   SDL_Window* window_;
   ScaleChoice scale_;
-  FrameChanges changes_;
-  Palette palette_{};
+  const Surface* shown_ = nullptr;  // The last frame's screen, which the platform keeps as it is.
+  const Palette* palette_ = nullptr;
   PackedColors colors_{};
   std::optional<PictureScaler> scaler_;
   int width_ = 0, height_ = 0;

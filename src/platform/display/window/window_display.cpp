@@ -59,7 +59,7 @@ class WindowDisplay final : public Display {
   bool Open(std::string& reason) override;
   void Close() override;
   void ShowStatus(std::string_view status) override;
-  void Present(const Surface& screen, const Palette& palette) override;
+  void Present(const Frame& frame) override;
   void Poll(InputSink& sink) override;
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override;
 
@@ -211,8 +211,8 @@ void WindowDisplay::ShowStatus(std::string_view status) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void WindowDisplay::Present(const Surface& screen, const Palette& palette) {
-  if (presenter_) presenter_->Show(screen, palette);
+void WindowDisplay::Present(const Frame& frame) {
+  if (presenter_) presenter_->Show(frame);
 }
 
 // With a window manager, fullscreen is its job. Without one, a fullscreen request reaches nobody
