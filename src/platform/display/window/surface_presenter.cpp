@@ -6,13 +6,9 @@
 #include "platform/display/frame_pixels.h"
 
 namespace platform {
-namespace {
-
-bool IsXrgb(const SDL_Surface* surface) {
-  return surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+bool DrawsIntoDirectly(Uint32 format) {
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
-
-}  // namespace
 
 SurfacePresenter::~SurfacePresenter() {
   if (staging_) SDL_FreeSurface(staging_);
@@ -27,7 +23,7 @@ SDL_Surface* SurfacePresenter::Target() {
     scaler_.emplace(PlacePicture(width_, height_, scale_));
     whole_ = true;
     if (staging_) SDL_FreeSurface(staging_);
-    staging_ = IsXrgb(target) ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+    staging_ = DrawsIntoDirectly(target->format->format) ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
   }
   return target;
 }

@@ -13,6 +13,11 @@
 
 namespace platform {
 
+// Is a window surface of this pixel format drawn into as it is? Ours are 0x00RRGGBB words, which
+// the 32-bit RGB and ARGB formats hold alike (the window ignores the alpha byte); any other format
+// gets a staging surface and a blit.
+bool DrawsIntoDirectly(Uint32 format);
+
 class SurfacePresenter final : public Presenter {
  public:
   SurfacePresenter(SDL_Window* window, ScaleChoice scale) : window_(window), scale_(scale) {}
