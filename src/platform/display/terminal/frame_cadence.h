@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 
 namespace platform {
 

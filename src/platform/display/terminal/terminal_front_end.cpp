@@ -1,7 +1,7 @@
 // The terminal's parts wired to standard input and output: the session holds the terminal, the
 // probe asks it what it draws, the keyboard reads its keys, the output sends the frames and the
 // feedback the platform's status. Every wait is one ppoll() on the terminal and the signals.
-#include "platform/display/terminal/terminal_display.h"
+#include "platform/display/terminal/terminal_front_end.h"
 
 #include <poll.h>    // Required for: ppoll(), pollfd
 #include <unistd.h>  // Required for: read(), STDIN_FILENO, STDOUT_FILENO
@@ -38,11 +38,11 @@ timespec ToTimespec(WallClock::duration wait) {
   return {static_cast<time_t>(nanos.count() / 1'000'000'000), static_cast<long>(nanos.count() % 1'000'000'000)};
 }
 
-class TerminalDisplay final : public Display {
+class TerminalFrontEnd final : public FrontEnd {
  public:
   // `environment` (like environ) tells which terminal this is.
-  TerminalDisplay(TerminalMode mode, char** environment) : requested_(mode), environment_(environment) {}
-  ~TerminalDisplay() override { Close(); }
+  TerminalFrontEnd(TerminalMode mode, char** environment) : requested_(mode), environment_(environment) {}
+  ~TerminalFrontEnd() override { Close(); }
 
   std::string_view Name() const override { return "terminal"; }
   bool Open(std::string& reason) override;
@@ -74,7 +74,7 @@ class TerminalDisplay final : public Display {
   std::optional<TerminalFeedback> feedback_;
 };
 
-bool TerminalDisplay::Open(std::string& reason) {
+bool TerminalFrontEnd::Open(std::string& reason) {
   if (open_) return true;
   // The handlers go in first: a signal must never find the terminal raw with nobody to restore it.
   quitSignals_.emplace();
@@ -101,7 +101,7 @@ bool TerminalDisplay::Open(std::string& reason) {
 
 // The queries go out only here, once the session holds a terminal on both ends. Bytes that are
 // no answer are keys typed meanwhile: the keyboard keeps them, in order, for the first delivery.
-void TerminalDisplay::Probe() {
+void TerminalFrontEnd::Probe() {
   probe_->Ask();
   while (probe_->Awaiting() && !quitSignals_->Pending()) {
     pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {quitSignals_->WakeDescriptor(), POLLIN, 0}};
@@ -118,7 +118,7 @@ void TerminalDisplay::Probe() {
   answers_ = probe_->Abilities();
 }
 
-void TerminalDisplay::Close() {
+void TerminalFrontEnd::Close() {
   if (!open_) return;
   open_ = false;
   output_->Close();
@@ -131,20 +131,20 @@ void TerminalDisplay::Close() {
   quitSignals_.reset();
 }
 
-void TerminalDisplay::ShowStatus(std::string_view status) {
+void TerminalFrontEnd::ShowStatus(std::string_view status) {
   if (!open_) return;
   output_->SendBetweenFrames(feedback_->Show(status));
 }
 
-void TerminalDisplay::Present(const Frame& frame) {
+void TerminalFrontEnd::Present(const Frame& frame) {
   if (open_) output_->Present(frame);
 }
 
-void TerminalDisplay::Poll(InputSink& sink) {
+void TerminalFrontEnd::Poll(InputSink& sink) {
   if (open_) Service(sink);
 }
 
-void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
+void TerminalFrontEnd::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
   if (!open_) return;
   for (;;) {
     const WallClock::time_point now = WallClock::now();
@@ -166,7 +166,7 @@ void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline)
   }
 }
 
-bool TerminalDisplay::Service(InputSink& sink) {
+bool TerminalFrontEnd::Service(InputSink& sink) {
   if (quitSignals_->Pending() || terminalGone_) {
     sink.DeliverQuit();
     return true;
@@ -181,7 +181,7 @@ bool TerminalDisplay::Service(InputSink& sink) {
   return delivered;
 }
 
-bool TerminalDisplay::ReadInput(InputSink& sink) {
+bool TerminalFrontEnd::ReadInput(InputSink& sink) {
   bool delivered = false;
   char bytes[256];
   for (;;) {
@@ -198,14 +198,14 @@ bool TerminalDisplay::ReadInput(InputSink& sink) {
 }
 
 // A new size gets a cleared screen and the current picture again, fitted to it.
-void TerminalDisplay::Fit() {
+void TerminalFrontEnd::Fit() {
   output_->Fit(TerminalSession::Size(), answers_.sixelMaxWidth, answers_.sixelMaxHeight);
 }
 
 }  // namespace
 
-std::unique_ptr<Display> MakeTerminalDisplay(const Settings& settings) {
-  return std::make_unique<TerminalDisplay>(settings.terminalMode, environ);
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Settings& settings) {
+  return std::make_unique<TerminalFrontEnd>(settings.terminalMode, environ);
 }
 
 }  // namespace platform
