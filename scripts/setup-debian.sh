@@ -3,14 +3,18 @@
 # option: what building and running the demo needs. --web adds emscripten for the web build,
 # --bench Google Benchmark and SDL2_gfx, --package what building and checking the .deb needs,
 # --tests everything the tests drive (all of the above, GoogleTest, an X server, a terminal and
-# a browser, and clang with libFuzzer for the fuzz harnesses).
+# a browser, and clang with libFuzzer for the fuzz harnesses). --windows: the MinGW-w64 cross
+# compiler and Wine for the Windows build (scripts/windows.sh), and dpkg-dev to unpack the
+# source packages it builds its libraries from.
 set -euo pipefail
 
 demo=(g++ cmake pkg-config libpng-dev libgif-dev libsdl2-dev libchafa-dev)
 web=(emscripten node-acorn)
 bench=(libbenchmark-dev libsdl2-gfx-dev)
 package=(dpkg-dev file lintian help2man desktop-file-utils)
-tests=(libgtest-dev libgmock-dev xvfb xauth xdotool openbox tmux xterm mlterm kitty chromium clang libclang-rt-dev)
+windows=(g++-mingw-w64-x86-64-posix mingw-w64 wine64 dpkg-dev xz-utils libgtest-dev)
+tests=(libgtest-dev libgmock-dev libxtst-dev xvfb xauth xdotool openbox tmux screen xterm mlterm kitty konsole
+       openssh-server openssh-client chromium firefox-esr clang libclang-rt-dev)
 
 packages=("${demo[@]}")
 profile=${1:-}
@@ -19,8 +23,9 @@ case "$profile" in
   --web) packages+=("${web[@]}") ;;
   --bench) packages+=("${bench[@]}") ;;
   --package) packages+=("${package[@]}") ;;
+  --windows) packages+=("${windows[@]}") ;;
   --tests) packages+=("${web[@]}" "${bench[@]}" "${package[@]}" "${tests[@]}") ;;
-  *) echo "setup: unknown option '$profile' (expected --web, --bench, --package or --tests)" >&2; exit 2 ;;
+  *) echo "setup: unknown option '$profile' (expected --web, --bench, --package, --windows or --tests)" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The web page in a real browser: builds the page and the native demo whose headless pictures it
-# must match, installs the test's package (playwright-core, as locked), and runs the browser tests
-# in Debian's Chromium.
+# The web page in real browsers: builds the page and the native demo whose headless pictures it
+# must match, installs the test's package (puppeteer-core, as locked), and runs the browser tests
+# in Debian's Chromium and, where it is installed, Firefox ESR (in a window on a private Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

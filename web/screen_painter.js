@@ -281,8 +281,10 @@ function softwareWebGl() {
 // 'webgl', '2d', or 'auto': WebGL where the browser draws it on a graphics processor, else the 2D canvas.
 export function makePainter(canvas, wanted) {
   if (wanted === 'webgl' || (wanted !== '2d' && !softwareWebGl())) {
+    // The drawing buffer is kept between frames: Firefox's recording of the canvas reads it after
+    // the frame has been shown, and finds it cleared otherwise.
     const gl = canvas.getContext('webgl', {
-      alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
+      alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false, preserveDrawingBuffer: true,
     });
     if (gl) {
       try {

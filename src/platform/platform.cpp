@@ -9,6 +9,7 @@
 
 #include "platform/display/display_factory.h"
 #include "platform/files/output_file.h"
+#include "platform/files/path_text.h"
 #include "platform/runtime_exit.h"
 #include "platform/script/script.h"
 
@@ -34,7 +35,7 @@ std::uint64_t TimeOfDaySeed() {
 
 // The files the run reads from are registered before any output file is opened.
 Settings ProtectFilesRead(Settings settings) {
-  if (!settings.scriptFile.empty()) OutputFile::Protect(settings.scriptFile);
+  if (!settings.scriptFile.empty()) OutputFile::Protect(PathFromUtf8(settings.scriptFile));
   return settings;
 }
 
@@ -48,9 +49,12 @@ Platform::Platform(PlatformOptions options)
       errors_(options.errors ? *options.errors : std::cerr),
       trace_(options.trace ? std::move(*options.trace) : OpenTrace(settings_.tracePath)),
       script_(ParseScript(settings_.script)),
-      pacer_(*display_, screen_, clock_, settings_.speed),
-      recorder_(screen_, clock_, errors_, settings_.recordPath, settings_.screenshotDirectory),
-      input_(pacer_, recorder_) {
+      presenter_(*display_, screen_, drawings_),
+      pacer_(*display_, presenter_, clock_, settings_.speed),
+      recorder_(screen_, drawings_, clock_, errors_, settings_.recordPath,
+                PathFromUtf8(settings_.screenshotDirectory)),
+      commands_(pacer_, recorder_),
+      input_(commands_) {
   generator_.Seed(settings_.seed.value_or(TimeOfDaySeed()));
   ScheduleCheckpoint();
 }
@@ -111,6 +115,7 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
   screen_.Fill(0);
   status_ = GraphStatus::Ok;
   pacer_.Start();
+  presenter_.Start();
 }
 
 void Platform::CloseGraphics() {
@@ -152,7 +157,7 @@ void Platform::ScheduleCheckpoint() {
 }
 
 void Platform::ExitIfQuitRequested() {
-  if (input_.QuitRequested()) Exit(255);
+  if (input_.QuitRequested() || quitSignals_.Pending()) Exit(255);
 }
 
 // Console services.
@@ -210,6 +215,7 @@ void Platform::ActOnBreak() {
 
 // A trace that cannot be written ends the run: a cut trace would pass for a whole one.
 void Platform::TraceFailed() {
+  ExitIfQuitRequested();  // The write that failed was interrupted by the end the user asked for.
   if (const std::optional<std::string> failure = trace_.TakeFailure()) {
     errors_ << "dromb-demo: " << *failure << std::endl;
     Exit(2);
@@ -243,7 +249,9 @@ void Platform::ScriptKey(Keystroke key) { input_.DeliverKey(key); }
 void Platform::ScriptBreak() { input_.DeliverBreak(); }
 
 void Platform::ScriptShot(const std::string& path) {
-  if (!recorder_.WriteShot(path)) Exit(2);
+  if (recorder_.WriteShot(path)) return;
+  ExitIfQuitRequested();
+  Exit(2);
 }
 
 // The active platform.

@@ -1,14 +1,13 @@
 // The services start before any of the program's code and shut down on every way out.
 #include "platform/program_runner.h"
 
-#include <unistd.h>  // Required for: environ, chdir()
-
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 
 #include "platform/command_line.h"
+#include "platform/display/quit_signals.h"
+#include "platform/files/path_text.h"
 #include "platform/files/standard_streams.h"
+#include "platform/process_strings.h"
 #include "platform/runtime_exit.h"
 #include "platform/text/quote_value.h"
 
@@ -24,9 +23,10 @@ void EnterWorkDirectory(const SettingValues& values, PlatformOptions& options) {
   std::error_code error;
   const std::filesystem::path startDirectory = std::filesystem::current_path(error);
   if (error) throw SettingError(std::string(WorkDirectorySetting) + ": the current directory is gone: " + error.message());
-  if (chdir(entry->second.c_str()) != 0) {
+  std::filesystem::current_path(PathFromUtf8(entry->second), error);
+  if (error) {
     throw SettingError(std::string(WorkDirectorySetting) + ": cannot enter " + QuoteValue(entry->second) + ": " +
-                       std::strerror(errno));
+                       error.message());
   }
   options.currentDirectory = startDirectory;
 }
@@ -35,7 +35,9 @@ void EnterWorkDirectory(const SettingValues& values, PlatformOptions& options) {
 
 int RunProgram(ProgramEntryPoint entry, int argc, char** argv) {
   PrepareStandardStreams();
-  const CommandLineReading arguments = ReadCommandLine(argc, argv);
+  std::vector<std::string> argumentTexts = ProgramArguments(argc, argv);
+  const CommandLineReading arguments =
+      ReadCommandLine(static_cast<int>(argumentTexts.size()), TextPointers(argumentTexts).data());
   switch (arguments.answer) {
     case CommandLineAnswer::Help:
       std::cout << HelpText() << std::flush;
@@ -51,7 +53,8 @@ int RunProgram(ProgramEntryPoint entry, int argc, char** argv) {
   }
   PlatformOptions options;
   try {
-    const SettingValues values = CollectSettingValues(environ);
+    std::vector<std::string> environment = EnvironmentEntries();
+    const SettingValues values = CollectSettingValues(TextPointers(environment).data());
     EnterWorkDirectory(values, options);
     options.settings = ParseSettings(values);
   } catch (const SettingError& error) {
@@ -67,6 +70,8 @@ int RunProgram(ProgramEntryPoint entry, PlatformOptions options) {
   try {
     platform.emplace(std::move(options));
   } catch (const SettingError& error) {
+    // A pipe given as a file that still had no reader when the user asked the program to end.
+    if (QuitSignals::Arrived()) return 255;
     errors << "dromb-demo: " << error.what() << std::endl;
     return 2;
   }

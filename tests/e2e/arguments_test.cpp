@@ -46,8 +46,8 @@ TEST_F(Arguments, AutoWithNothingToShowOnSaysSoThenTheGuardLineAndCode1) {
   const BinaryRun run = RunCommand({}, directory_, {});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
-            "dromb-demo: no desktop or terminal to show the demo on; DROMB_VIDEO=headless with DROMB_SCRIPT runs it "
-            "scripted\n");
+            "dromb-demo: no desktop or terminal to show the demo on (over SSH, 'ssh -t' gives it a terminal); "
+            "DROMB_VIDEO=headless with DROMB_SCRIPT runs it scripted\n");
   EXPECT_EQ(run.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
 }
 

@@ -1,20 +1,22 @@
 // What the page saves for a visitor: Ctrl+F5 and a script's shot: download indexed PNGs with the
 // native snapshot's pixels and palette, and Record downloads a WebM video of the screen that
 // the browser can play.
-import { describe, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { setTimeout as delay } from 'node:timers/promises';
 import { readFile } from 'node:fs/promises';
 
-import { keyRead } from './support/demo_page.mjs';
+import { keyRead, text } from './support/demo_page.mjs';
+import { press } from './support/keys.mjs';
 import { readIndexedPng } from './support/indexed_png.mjs';
 import { runHeadless } from './support/native_demo.mjs';
-import { useSession } from './support/page_session.mjs';
+import { inEveryBrowser, useSession } from './support/page_session.mjs';
 
 const Seed = 1;
 
 // The downloaded file's name and its contents as a PNG of palette indices.
 async function downloadedPng(download) {
-  return { name: download.suggestedFilename(), png: readIndexedPng(await readFile(await download.path())) };
+  return { name: download.name, png: readIndexedPng(await readFile(download.path)) };
 }
 
 function assertSamePicture(actual, expected, what) {
@@ -25,23 +27,23 @@ function assertSamePicture(actual, expected, what) {
   assert.equal(differing, -1, `${what}: the first differing pixel at (${differing % 800}, ${Math.floor(differing / 800)})`);
 }
 
-describe('files the page saves', () => {
-  const session = useSession();
+inEveryBrowser('files the page saves', (browserName) => {
+  const session = useSession(browserName);
 
   test('Ctrl+F5 downloads numbered PNGs equal to the native snapshots, and the demo goes on', async () => {
     const native = runHeadless(Seed, ['b'], 'q');
     const [menu, chart] = native.shots.map((path) => readIndexedPng(path));
-    const { page, context, errors } = await session.open(`?seed=${Seed}`);
+    const { page, context, errors, downloads } = await session.open(`?seed=${Seed}`);
     await keyRead(page);
-    const [first] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+F5')]);
+    const [first] = await Promise.all([downloads.next(), press(page, 'Control+F5')]);
     const saved = await downloadedPng(first);
     assert.equal(saved.name, 'dromb-0001.png');
     assertSamePicture(saved.png, menu, 'the menu');
     await page.waitForFunction(() => /saved dromb-0001\.png/.test(document.getElementById('status').textContent));
 
-    await page.keyboard.press('b');
+    await press(page, 'b');
     await keyRead(page);
-    const [second] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+F5')]);
+    const [second] = await Promise.all([downloads.next(), press(page, 'Control+F5')]);
     const next = await downloadedPng(second);
     assert.equal(next.name, 'dromb-0002.png');
     assertSamePicture(next.png, chart, 'the colour chart');
@@ -53,9 +55,8 @@ describe('files the page saves', () => {
   test('a script\'s shot: downloads the file it names', async () => {
     const menu = readIndexedPng(runHeadless(Seed, [], 'q').shots[0]);
     const script = encodeURIComponent('wait shot:shots/menu.png');
-    const context = await session.browser.newContext();
-    const page = await context.newPage();
-    const downloaded = page.waitForEvent('download');
+    const { page, context, downloads } = await session.open(null);
+    const downloaded = downloads.next();
     await page.goto(`${session.server.url}?seed=${Seed}&script=${script}`);
     const saved = await downloadedPng(await downloaded);
     assert.equal(saved.name, 'menu.png');
@@ -65,17 +66,17 @@ describe('files the page saves', () => {
 
   for (const renderer of ['2d', 'webgl']) {
     test(`Record saves a WebM video of the ${renderer} canvas that the browser plays`, async () => {
-      const { page, context, errors } = await session.open(`?seed=${Seed}&renderer=${renderer}`);
+      const { page, context, errors, downloads } = await session.open(`?seed=${Seed}&renderer=${renderer}`);
       await keyRead(page);
       await page.click('#record');
-      assert.equal(await page.textContent('#record'), 'Stop recording');
-      await page.keyboard.press('c');  // The text glow: a picture that changes all the time.
+      assert.equal(await text(page, '#record'), 'Stop recording');
+      await press(page, 'c');  // The text glow: a picture that changes all the time.
       const recordedFor = 3000;
-      await page.waitForTimeout(recordedFor);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
-      assert.equal(await page.textContent('#record'), 'Record');
-      assert.equal(download.suggestedFilename(), 'dromb-0001.webm');
-      const video = await readFile(await download.path());
+      await delay(recordedFor);
+      const [download] = await Promise.all([downloads.next(), page.click('#record')]);
+      assert.equal(await text(page, '#record'), 'Record');
+      assert.equal(download.name, 'dromb-0001.webm');
+      const video = await readFile(download.path);
       assert.deepEqual([...video.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'an EBML (WebM) header');
 
       // The browser's own video element decodes it. A recorded WebM gives its length only once

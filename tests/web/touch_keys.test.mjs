@@ -1,13 +1,14 @@
 // The page on a phone, as a visitor with no keyboard uses it: the on-screen keys drive the whole
 // tour of the main menu, the picture at every key read equal to the native run's, and the picture
 // at a phone's width is scaled up by the sharp rule, never shrunk or blurred.
-import { describe, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { setTimeout as delay } from 'node:timers/promises';
 
-import { canvasRgba, firstDifference, keyRead, programEnd } from './support/demo_page.mjs';
+import { canvasRgba, firstDifference, keyRead, programEnd, shown, text } from './support/demo_page.mjs';
 import { readIndexedPng } from './support/indexed_png.mjs';
 import { runHeadless } from './support/native_demo.mjs';
-import { Phone, useSession } from './support/page_session.mjs';
+import { inEveryBrowser, Phone, useSession } from './support/page_session.mjs';
 
 const Seed = 1;
 
@@ -30,8 +31,8 @@ const Tour = [
   { tap: 'Space', native: '<Space>' },
 ];
 
-describe('the page on a phone', () => {
-  const session = useSession();
+inEveryBrowser('the page on a phone', (browserName) => {
+  const session = useSession(browserName, { touch: true });
 
   test('the on-screen keys take a visitor through the main menu and out', async () => {
     const nativeKeys = Tour.filter((step) => step.native).map((step) => step.native);
@@ -42,7 +43,7 @@ describe('the page on a phone', () => {
     const { page, context, errors } = await session.open(`?seed=${Seed}&speed=max`, Phone);
     const tap = (key) => page.tap(`#touch-keys [data-key="${key}"]`);
     await keyRead(page);
-    assert.equal(await page.isVisible('#touch-keys'), true);
+    assert.equal(await shown(page, '#touch-keys'), true);
     assert.equal(firstDifference(await canvasRgba(page), readIndexedPng(mainMenu).rgba), null, 'at the start');
 
     let shot = 0;
@@ -51,7 +52,7 @@ describe('the page on a phone', () => {
       let expected;
       if (step.until) {
         await page.waitForFunction(() => window.dromb.state === 'running');
-        await page.waitForTimeout(200);
+        await delay(200);
         await tap(step.until);
         expected = mainMenu;
       } else {
@@ -63,14 +64,14 @@ describe('the page on a phone', () => {
     }
     await tap('KeyQ');
     assert.equal(await programEnd(page), 0);
-    assert.equal(await page.textContent('#ended-text'), 'The demo has ended.');
+    assert.equal(await text(page, '#ended-text'), 'The demo has ended.');
 
     // The on-screen Break is the break request, as the Break key is.
     await page.tap('#again');
     await keyRead(page);
     await tap('Break');
     assert.equal(await programEnd(page), 255);
-    assert.equal(await page.textContent('#ended-text'), 'Stopped with Break.');
+    assert.equal(await text(page, '#ended-text'), 'Stopped with Break.');
     assert.deepEqual(errors, []);
     await context.close();
   });

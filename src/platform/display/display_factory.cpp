@@ -20,31 +20,20 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
 
 #else
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <vector>
 
+#include "platform/display/front_end_presence.h"
 #include "platform/display/terminal/terminal_display.h"
 #include "platform/display/window/window_display.h"
 
 namespace platform {
 namespace {
 
-bool DesktopAvailable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
-bool TerminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
-
 // With nothing to show the demo on and no script to drive it, a headless run could only wait for
 // a key that never comes: graphics fails to open instead, saying why.
 constexpr std::string_view NothingToShowOn =
-    "no desktop or terminal to show the demo on; DROMB_VIDEO=headless with DROMB_SCRIPT runs it scripted";
+    "no desktop or terminal to show the demo on (over SSH, 'ssh -t' gives it a terminal); DROMB_VIDEO=headless "
+    "with DROMB_SCRIPT runs it scripted";
 
 // Opens the first candidate that can; the others are dropped unopened. When none can, the reason
 // is the last one's, or NothingToShowOn when there was none to try.
@@ -72,7 +61,7 @@ class FirstThatOpens final : public Display {
   void ShowStatus(std::string_view status) override {
     if (chosen_) chosen_->ShowStatus(status);
   }
-  void Present(const Surface& screen, const Palette& palette) override { chosen_->Present(screen, palette); }
+  void Present(const Frame& frame) override { chosen_->Present(frame); }
   void Poll(InputSink& sink) override { chosen_->Poll(sink); }
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitUntil(sink, deadline); }
   void WaitForKey(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitForKey(sink, deadline); }

@@ -46,7 +46,7 @@ void Drain(int readEnd) {
 
 }  // namespace
 
-SignalPipe::SignalPipe(std::initializer_list<int> signals, Calls calls) {
+SignalPipe::SignalPipe(const std::vector<int>& signals, Calls calls) {
   int ends[2];
   if (pipe(ends) == 0) {
     for (const int end : ends) {
@@ -63,8 +63,8 @@ SignalPipe::SignalPipe(std::initializer_list<int> signals, Calls calls) {
   for (const int number : signals) {
     if (!ValidSignal(number)) continue;
     Slot& slot = slots[static_cast<std::size_t>(number)];
-    slot.arrived.store(0);
     const int earlierWriteEnd = slot.writeEnd.exchange(writeEnd_);
+    if (earlierWriteEnd < 0) slot.arrived.store(0);  // Left over from an object long gone.
     struct sigaction before {};
     if (sigaction(number, &action, &before) != 0) {
       slot.writeEnd.store(earlierWriteEnd);
@@ -100,6 +100,10 @@ bool SignalPipe::Pending() const {
     if (slots[static_cast<std::size_t>(number)].arrived.load() != 0) return true;
   }
   return false;
+}
+
+bool SignalPipe::Arrived(int number) {
+  return ValidSignal(number) && slots[static_cast<std::size_t>(number)].arrived.load() != 0;
 }
 
 bool SignalPipe::Take() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/files/output_file.h"
+#include "platform/files/path_text.h"
 #include "platform/text/quote_value.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ namespace {
 void OnPngWarning(png_structp, png_const_charp) {}
 
 std::string QuotedFailure(const std::filesystem::path& path, const std::string& reason) {
-  return "cannot write snapshot " + QuoteValue(path.string()) + ": " + reason;
+  return "cannot write snapshot " + QuoteValue(PathText(path)) + ": " + reason;
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // Exclusive creation decides the number: a name another run took first is simply skipped.
 #include "platform/snapshot/screenshot_name.h"
 
-#include <fcntl.h>   // Required for: open(), O_CREAT, O_EXCL
-#include <unistd.h>  // Required for: close()
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/files/new_file.h"
+#include "platform/files/path_text.h"
+#include "platform/text/quote_value.h"
 
 namespace platform {
 
@@ -15,17 +16,14 @@ std::optional<std::filesystem::path> ReserveScreenshotPath(const std::filesystem
     char name[32];
     std::snprintf(name, sizeof name, "dromb-%04d.png", number);
     const std::filesystem::path path = directory / name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) {
-      error = "cannot save a screenshot in '" + directory.string() + "': " + std::strerror(errno);
+    const int code = CreateNewFile(path);
+    if (code == 0) return path;
+    if (code != EEXIST) {
+      error = "cannot save a screenshot in " + QuoteValue(PathText(directory)) + ": " + std::strerror(code);
       return std::nullopt;
     }
   }
-  error = "cannot save a screenshot in '" + directory.string() + "': every name up to dromb-" +
+  error = "cannot save a screenshot in " + QuoteValue(PathText(directory)) + ": every name up to dromb-" +
           std::to_string(MaxScreenshotNumber) + ".png is taken";
   return std::nullopt;
 }

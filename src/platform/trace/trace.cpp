@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files/path_text.h"
 #include "platform/settings/settings.h"
 
 namespace platform {
@@ -11,7 +12,7 @@ namespace platform {
 Trace Trace::ToFile(const std::string& path) {
   std::string error;
   Trace trace;
-  trace.file_ = OutputFile::Create(path, "DROMB_TRACE: cannot write trace file", error);
+  trace.file_ = OutputFile::Create(PathFromUtf8(path), "DROMB_TRACE: cannot write trace file", error);
   if (!trace.file_) throw SettingError(error);
   trace.enabled_ = true;
   return trace;
@@ -40,7 +41,7 @@ void Trace::Flush() {
 
 void Trace::Fail(int code) {
   enabled_ = false;
-  if (!failure_) failure_ = file_->Failure(code != 0 ? code : EIO);
+  if (!failure_ && !file_->CutShort()) failure_ = file_->Failure(code != 0 ? code : EIO);
 }
 
 std::optional<std::string> Trace::TakeFailure() {
@@ -55,7 +56,7 @@ void Trace::Finish() {
   std::unique_ptr<OutputFile> file = std::move(file_);
   if (failure_) return;  // Dropping the file removes what was written.
   std::string error;
-  if (!file->Commit(error)) failure_ = error;
+  if (!file->Commit(error) && !file->CutShort()) failure_ = error;
 }
 
 TraceLine& TraceLine::Int(long long value) {

@@ -3,13 +3,23 @@ export const WaitingForKey = 'waiting for a key';
 
 // Resolves once the program reads a key with none waiting, its last frame on the canvas.
 export async function keyRead(page) {
-  await page.waitForFunction((state) => window.dromb?.state === state, WaitingForKey, { polling: 20 });
+  await page.waitForFunction((state) => window.dromb?.state === state, { polling: 20 }, WaitingForKey);
 }
 
 // Resolves with the exit code once the program has ended.
 export async function programEnd(page) {
-  await page.waitForFunction(() => window.dromb?.state === 'ended', null, { polling: 20 });
+  await page.waitForFunction(() => window.dromb?.state === 'ended', { polling: 20 });
   return page.evaluate(() => window.dromb.exitCode);
+}
+
+// The text of the element `selector` names.
+export function text(page, selector) {
+  return page.$eval(selector, (element) => element.textContent);
+}
+
+// Whether the element `selector` names is laid out and shown.
+export function shown(page, selector) {
+  return page.$eval(selector, (element) => element.checkVisibility());
 }
 
 export async function canvasRgba(page) {

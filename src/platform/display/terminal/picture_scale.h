@@ -1,4 +1,5 @@
-// The screen scaled by the nearest pixel to an image's exact size on the terminal; pure.
+// The screen scaled to an image's exact size on the terminal: by the nearest pixel at 1x and
+// above, by boxes that keep thin lines and letters below it; pure.
 #pragma once
 
 #include <cstdint>
@@ -20,16 +21,16 @@ class PictureScale {
  public:
   PictureScale(int width, int height);
 
-  int Width() const { return static_cast<int>(sourceX_.size()); }
-  int Height() const { return static_cast<int>(sourceY_.size()); }
+  int Width() const { return static_cast<int>(edgeX_.size()) - 1; }
+  int Height() const { return static_cast<int>(edgeY_.size()) - 1; }
   // The picture's pixels that show any pixel of `box`: the part a change of `box` redraws.
   PixelBox Covering(const ScreenBox& box) const;
   // Writes the picture's pixels of `box`, row by row, to `out` (box.width * box.height bytes).
   void Scale(const Surface& screen, const PixelBox& box, std::uint8_t* out) const;
 
  private:
-  std::vector<int> sourceX_;  // The screen column each picture column shows.
-  std::vector<int> sourceY_;
+  std::vector<int> edgeX_;  // Picture column x stands for the screen columns from edgeX_[x] to edgeX_[x + 1].
+  std::vector<int> edgeY_;
 };
 
 }  // namespace platform

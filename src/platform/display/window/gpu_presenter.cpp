@@ -20,6 +20,11 @@ std::string_view GlRenderer(std::string_view rendererName) {
 }  // namespace
 
 std::unique_ptr<GpuPresenter> GpuPresenter::Create(SDL_Window* window, ScaleChoice scale, std::string& reason) {
+  // OpenGL on every system, as Linux's SDL takes by itself: its GL renderer names a software
+  // rasteriser when there is one, and Windows' Direct3D renderers under Wine repaint the window
+  // after every present, which asks for the next present at once. The user's own
+  // SDL_RENDER_DRIVER still wins.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengl", SDL_HINT_DEFAULT);
   // In step with the display's refresh, so that a frame is never torn; the pacer already presents
   // at most once a refresh, so the wait is short.
   SDL_Renderer* renderer =
@@ -52,14 +57,14 @@ bool GpuPresenter::Software() const {
   return (info.flags & SDL_RENDERER_SOFTWARE) != 0 || IsSoftwareRasterizer(name, GlRenderer(name));
 }
 
-void GpuPresenter::Show(const Surface& screen, const Palette& palette) {
-  const ScreenBox box = changes_.Take(screen);
+void GpuPresenter::Show(const Frame& frame) {
+  const ScreenBox box = frame.Redrawn();
   if (box.Empty()) return;
   const SDL_Rect rect{box.left, box.top, box.width, box.height};
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(frame_, &rect, &pixels, &pitch) != 0) return;
-  copier_.Draw(screen, PackColors(palette), box, static_cast<std::uint32_t*>(pixels),
+  copier_.Draw(frame.screen, PackColors(frame.palette), box, static_cast<std::uint32_t*>(pixels),
                pitch / static_cast<int>(sizeof(std::uint32_t)));
   SDL_UnlockTexture(frame_);
   Redraw();

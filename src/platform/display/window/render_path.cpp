@@ -25,8 +25,9 @@ bool Truthy(const char* value) { return value && *value && std::string_view(valu
 bool IsSoftwareRasterizer(std::string_view rendererName, std::string_view glRenderer) {
   if (rendererName == "software") return true;
   const std::string gl = Lowered(glRenderer);
-  constexpr std::array<std::string_view, 5> SoftwareNames = {"llvmpipe", "softpipe", "swiftshader",
-                                                             "software rasterizer", "swrast"};
+  // Windows' own OpenGL, where no graphics driver brings one, calls itself "GDI Generic".
+  constexpr std::array<std::string_view, 6> SoftwareNames = {"llvmpipe", "softpipe",   "swiftshader",
+                                                             "software rasterizer", "swrast", "gdi generic"};
   return std::any_of(SoftwareNames.begin(), SoftwareNames.end(),
                      [&](std::string_view name) { return gl.find(name) != std::string::npos; });
 }

@@ -17,6 +17,7 @@ TEST(RenderPath, SoftwareRasterizersAreKnownByName) {
       {"opengl", "Google SwiftShader", true},
       {"opengl", "Software Rasterizer", true},
       {"software", "", true},
+      {"opengl", "GDI Generic", true},  // Windows' own OpenGL 1.1, without a graphics driver.
       {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
       {"opengl", "NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
       {"opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},  // LLVM compiles shaders only.
