@@ -49,9 +49,12 @@ Platform::Platform(PlatformOptions options)
       errors_(options.errors ? *options.errors : std::cerr),
       trace_(options.trace ? std::move(*options.trace) : OpenTrace(settings_.tracePath)),
       script_(ParseScript(settings_.script)),
-      pacer_(*display_, screen_, clock_, settings_.speed),
-      recorder_(screen_, clock_, errors_, settings_.recordPath, PathFromUtf8(settings_.screenshotDirectory)),
-      input_(pacer_, recorder_) {
+      presenter_(*display_, screen_, drawings_),
+      pacer_(*display_, presenter_, clock_, settings_.speed),
+      recorder_(screen_, drawings_, clock_, errors_, settings_.recordPath,
+                PathFromUtf8(settings_.screenshotDirectory)),
+      commands_(pacer_, recorder_),
+      input_(commands_) {
   generator_.Seed(settings_.seed.value_or(TimeOfDaySeed()));
   ScheduleCheckpoint();
 }
@@ -112,6 +115,7 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
   screen_.Fill(0);
   status_ = GraphStatus::Ok;
   pacer_.Start();
+  presenter_.Start();
 }
 
 void Platform::CloseGraphics() {

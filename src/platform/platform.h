@@ -12,7 +12,9 @@
 
 #include "platform/clock/pacer.h"
 #include "platform/clock/virtual_clock.h"
+#include "platform/command_runner.h"
 #include "platform/display/display.h"
+#include "platform/display/frame_presenter.h"
 #include "platform/display/quit_signals.h"
 #include "platform/driver/driver_file.h"
 #include "platform/input_delivery.h"
@@ -37,8 +39,9 @@ struct PlatformOptions {
 };
 
 // The coordinator of the parts: graphics mode and the guard, the virtual timeline's checkpoints,
-// key requests and every way out live here; pacing against the wall clock is the pacer's, the
-// recording and screenshots the recorder's, front-end input the input delivery's.
+// key requests and every way out live here; pacing against the wall clock is the pacer's, frames
+// and the status line the presenter's, the recording and screenshots the recorder's, front-end
+// input the input delivery's, the platform's own keys the command runner's.
 class Platform final : private ScriptTarget {
  public:
   explicit Platform(PlatformOptions options);  // Throws SettingError for a bad script or trace file.
@@ -80,10 +83,8 @@ class Platform final : private ScriptTarget {
     clock_.Advance(pacer_.Cost(op, pixels));
     if (clock_.Now() >= nextCheckpoint_ || --opsUntilCheckpoint_ <= 0) [[unlikely]] Checkpoint();
   }
-  void MarkDrawn() {  // The screen changed since the last frame shown and recorded.
-    pacer_.MarkDirty();
-    recorder_.MarkDirty();
-  }
+  // The screen was drawn on: the next frame shown, and the next recorded, look for what changed.
+  void MarkDrawn() { ++drawings_; }
 
   // Console services.
   std::uint8_t ReadKey();
@@ -125,12 +126,15 @@ class Platform final : private ScriptTarget {
   Trace trace_;
 
   Surface screen_;
+  std::uint64_t drawings_ = 0;  // Drawing operations on the screen so far: a new frame wherever it moved.
   DrawingState state_;
   VirtualClock clock_;
   RandomGenerator generator_;
   ScriptPlayer script_;
+  FramePresenter presenter_;
   Pacer pacer_;
   ScreenRecorder recorder_;
+  CommandRunner commands_;
   InputDelivery input_;
 
   std::vector<std::string> installedDrivers_;

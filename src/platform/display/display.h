@@ -9,8 +9,11 @@
 //     DeliverKeyAction below; only fullscreen and held-key repeats are the front end's business.
 //  3. Signals (quit, and any of its own) through QuitSignals and SignalPipe, never a handler of
 //     its own; Close() puts the terminal or screen back on every way out and is safe twice.
-//  4. Frames: ExpandFrame (frame_pixels.h) for true-colour pixels; never a backlog, the newest
-//     frame wins. RealTime() true unless it runs as fast as it can, like headless.
+//  4. Frames: draw what Frame::Redrawn() names, read from the frame itself (it stays unchanged
+//     until the next Present, so keep no copy and compute no changes of your own); ExpandFrame
+//     (frame_pixels.h) for true-colour pixels. Never a backlog: a front end slower than the
+//     frames skips some, the newest wins, and it draws the Merge (raster/changed_area.h) of the
+//     boxes it skipped. RealTime() true unless it runs as fast as it can, like headless.
 //  5. A name for DROMB_VIDEO (settings), a case in display_factory.cpp, and a test that its keys
 //     give the same codes as the others' (tests/platform/display/front_end_keys_test.cpp).
 #pragma once
@@ -19,14 +22,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display/frame.h"
 #include "platform/keyboard/key_action.h"
 #include "platform/keyboard/keystroke.h"
-#include "platform/raster/palette.h"
-#include "platform/raster/surface.h"
 
 namespace platform {
 
 using WallClock = std::chrono::steady_clock;
+
+// Where a part that decides when (the pacer, the terminal's output) reads the wall clock; tests
+// give it a clock they move by hand.
+using WallClockReader = WallClock::time_point (*)();
 
 // Where a front end delivers the input it has translated into PC terms.
 class InputSink {
@@ -68,7 +74,11 @@ class Display {
   // What the platform wants the user to see beside the picture ("speed 2x", "paused").
   virtual void ShowStatus(std::string_view) {}
 
-  virtual void Present(const Surface& screen, const Palette& palette) = 0;  // Show a finished frame.
+  // Show a finished frame. The only caller is the platform's FramePresenter, driven by the pacer:
+  // once, whole, when graphics mode opens, then at most once a display period (FramePeriod), and
+  // only when the program drew since the frame before; on a display that is not real-time, only
+  // the first. `frame.changed` may be empty: drawn on, but the same picture.
+  virtual void Present(const Frame& frame) = 0;
   virtual void Poll(InputSink& sink) = 0;  // Deliver pending input without blocking.
   // Block until input has been delivered or the wall clock reaches the deadline.
   virtual void WaitUntil(InputSink& sink, WallClock::time_point deadline) = 0;

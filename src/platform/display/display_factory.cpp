@@ -61,7 +61,7 @@ class FirstThatOpens final : public Display {
   void ShowStatus(std::string_view status) override {
     if (chosen_) chosen_->ShowStatus(status);
   }
-  void Present(const Surface& screen, const Palette& palette) override { chosen_->Present(screen, palette); }
+  void Present(const Frame& frame) override { chosen_->Present(frame); }
   void Poll(InputSink& sink) override { chosen_->Poll(sink); }
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitUntil(sink, deadline); }
   void WaitForKey(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitForKey(sink, deadline); }

@@ -18,7 +18,7 @@ class HeadlessDisplay final : public Display {
   }
   void Close() override { signals_.reset(); }
   bool RealTime() const override { return false; }
-  void Present(const Surface&, const Palette&) override {}
+  void Present(const Frame&) override {}
   void Poll(InputSink& sink) override {
     if (signals_ && signals_->Pending()) sink.DeliverQuit();
   }

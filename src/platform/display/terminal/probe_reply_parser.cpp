@@ -3,6 +3,7 @@
 // those, so anything else is handed on to the key decoder as it came, the held prefix included.
 #include "platform/display/terminal/probe_reply_parser.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -35,9 +36,12 @@ bool ProbeReplyParser::Waiting() const {
 
 void ProbeReplyParser::Feed(std::string_view bytes, std::string& keyBytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (Finished() && state_ == State::Ground) {
-      keyBytes.append(bytes.substr(i));
-      return;
+    // Plain keys, the most of what comes once the replies are in, pass a run at a time.
+    if (state_ == State::Ground && bytes[i] != Esc) {
+      const std::size_t end = std::min(bytes.find(Esc, i), bytes.size());
+      keyBytes.append(bytes.substr(i, end - i));
+      i = end - 1;
+      continue;
     }
     Byte(bytes[i], keyBytes);
   }
@@ -152,6 +156,10 @@ void ProbeReplyParser::FinishStringReply() {
 void ProbeReplyParser::FinishCsi(char final) {
   const std::vector<int> numbers = Numbers(std::string_view(held_).substr(3));
   if (final == 'c') {
+    if (abilities_.answered) {
+      ++laterAnswers_;  // An answer to a later query: what it lists is known already.
+      return;
+    }
     abilities_.answered = true;
     for (std::size_t i = 1; i < numbers.size(); ++i) {
       if (numbers[i] == 4) abilities_.sixel = true;

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -26,8 +27,16 @@ inline constexpr std::string_view ProbeQueries =
     "\x1b[>0q"
     "\x1b[c";
 
+// The device attributes alone: asked after every frame, whose answer says the frame is drawn, and
+// at start where the mode needs no other answer.
+inline constexpr std::string_view DeviceAttributesQuery = "\x1b[c";
+// The largest sixel image, asked again when the window's size changes.
+inline constexpr std::string_view SixelGeometryQuery = "\x1b[?2;1;0S";
+
 // Keeps its place across reads, so a reply split over several reads is still one reply. Bytes
-// that belong to no reply come out unchanged and in order, for the key decoder.
+// that belong to no reply come out unchanged and in order, for the key decoder. After the fence
+// it goes on taking out the answers to the queries sent later: the device attributes, counted,
+// and the sixel geometry, which replaces the one known.
 class ProbeReplyParser {
  public:
   // Takes out the replies; appends every other byte to `keyBytes`.
@@ -38,8 +47,10 @@ class ProbeReplyParser {
   // A reply already recognised is never given up: only the terminal sends "ESC [ ?", "ESC _ G"
   // or "ESC P > |".
   bool Waiting() const;
-  // True once the fence arrived: nothing more is expected and every byte passes straight through.
+  // True once the fence arrived: every start-up reply is in.
   bool Finished() const { return abilities_.answered; }
+  // Device attributes answered since the fence, counted since the last call.
+  int TakeLaterAnswers() { return std::exchange(laterAnswers_, 0); }
   const TerminalAbilities& Abilities() const { return abilities_; }
 
  private:
@@ -54,6 +65,7 @@ class ProbeReplyParser {
   State state_ = State::Ground;
   std::string held_;  // The bytes of a possible reply, from its ESC.
   TerminalAbilities abilities_;
+  int laterAnswers_ = 0;
 };
 
 }  // namespace platform

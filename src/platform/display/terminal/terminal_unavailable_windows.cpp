@@ -15,7 +15,7 @@ class TerminalUnavailable final : public Display {
   }
   void Close() override {}
   bool RealTime() const override { return true; }
-  void Present(const Surface&, const Palette&) override {}
+  void Present(const Frame&) override {}
   void Poll(InputSink&) override {}
   void WaitUntil(InputSink&, WallClock::time_point) override {}
 };

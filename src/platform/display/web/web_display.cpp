@@ -13,7 +13,6 @@
 #include "platform/display/frame_pixels.h"
 #include "platform/display/web/web_calls.h"
 #include "platform/display/web/web_keys.h"
-#include "platform/raster/changed_area.h"
 
 // The page's half, in web_display_library.js.
 extern "C" {
@@ -52,7 +51,6 @@ class WebDisplay final : public Display {
   bool Open(std::string&) override {
     drawsIndices_ = dromb_page_draws_indices() != 0;
     pixels_.assign(drawsIndices_ ? 0 : static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
-    shownOnce_ = false;
     open_ = true;
     dromb_page_open();
     return true;
@@ -66,17 +64,15 @@ class WebDisplay final : public Display {
 
   void ShowStatus(std::string_view status) override { dromb_page_status(std::string(status).c_str()); }
 
-  // Only the rows that changed since the last frame cross to the page, and nothing when none did;
-  // a new palette changes every row.
-  void Present(const Surface& screen, const Palette& palette) override {
-    const ScreenBox box = !shownOnce_ || palette != shownPalette_ ? WholeScreen : ChangedArea(shown_, screen);
+  // Only the rows that the frame redraws cross to the page, and nothing when none did. The page
+  // reads the frame's own screen and palette, which the platform keeps as they are until the next
+  // present.
+  void Present(const Frame& frame) override {
+    const ScreenBox box = frame.Redrawn();
     if (box.Empty()) return;
-    shown_ = screen;
-    shownPalette_ = palette;
-    shownOnce_ = true;
-    if (!drawsIndices_) ExpandFrame(screen, palette, pixels_, PixelOrder::Rgba);
-    dromb_page_present(shown_.Data(), PaletteBytes(shownPalette_), drawsIndices_ ? nullptr : pixels_.data(), box.top,
-                       box.height);
+    if (!drawsIndices_) ExpandFrame(frame.screen, frame.palette, pixels_, PixelOrder::Rgba);
+    dromb_page_present(frame.screen.Data(), PaletteBytes(frame.palette), drawsIndices_ ? nullptr : pixels_.data(),
+                       box.top, box.height);
   }
 
   void Poll(InputSink& sink) override {
@@ -114,9 +110,6 @@ class WebDisplay final : public Display {
 
   bool drawsIndices_ = false;
   std::vector<std::uint32_t> pixels_;  // R G B A, when the page draws those.
-  Surface shown_;                      // The frame the page shows, to find what changed.
-  Palette shownPalette_{};
-  bool shownOnce_ = false;
   bool open_ = false;
   WallClock::time_point lastTurn_ = WallClock::now();
 };

@@ -6,13 +6,9 @@
 #include "platform/display/frame_pixels.h"
 
 namespace platform {
-namespace {
-
-bool IsXrgb(const SDL_Surface* surface) {
-  return surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+bool DrawsIntoDirectly(Uint32 format) {
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
-
-}  // namespace
 
 SurfacePresenter::~SurfacePresenter() {
   if (staging_) SDL_FreeSurface(staging_);
@@ -27,7 +23,7 @@ SDL_Surface* SurfacePresenter::Target() {
     scaler_.emplace(PlacePicture(width_, height_, scale_));
     whole_ = true;
     if (staging_) SDL_FreeSurface(staging_);
-    staging_ = IsXrgb(target) ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+    staging_ = DrawsIntoDirectly(target->format->format) ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
   }
   return target;
 }
@@ -42,9 +38,9 @@ void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
   std::uint32_t* first = pixels + part.top * pitch + part.left;
   // The whole picture at 1x into rows of exactly its width is ExpandFrame's job, done faster.
   if (inPlace == WholeScreen && placement.width == ScreenWidth && !placement.smooth && pitch == ScreenWidth) {
-    ExpandFrame(changes_.Shown(), palette_, std::span(first, static_cast<std::size_t>(ScreenWidth) * ScreenHeight));
+    ExpandFrame(*shown_, *palette_, std::span(first, static_cast<std::size_t>(ScreenWidth) * ScreenHeight));
   } else {
-    scaler_->Draw(changes_.Shown(), colors_, inPlace, first, pitch);
+    scaler_->Draw(*shown_, colors_, inPlace, first, pitch);
   }
   if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
   if (staging_) {
@@ -53,10 +49,11 @@ void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
   }
 }
 
-void SurfacePresenter::Show(const Surface& screen, const Palette& palette) {
-  palette_ = palette;
-  colors_ = PackColors(palette);
-  const ScreenBox box = changes_.Take(screen);
+void SurfacePresenter::Show(const Frame& frame) {
+  shown_ = &frame.screen;
+  palette_ = &frame.palette;
+  if (frame.paletteChanged) colors_ = PackColors(frame.palette);
+  const ScreenBox box = frame.Redrawn();
   SDL_Surface* target = Target();
   if (!target) {
     whole_ = true;  // Nothing shown: the next frame that can be must be whole.
@@ -81,7 +78,7 @@ void SurfacePresenter::Redraw() {
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   if (staging_) SDL_FillRect(staging_, nullptr, 0);
   const PicturePlacement& placement = scaler_->Placement();
-  if (placement.width > 0 && placement.height > 0) Draw(target, {placement.x, placement.y, placement.width, placement.height});
+  if (shown_ && placement.width > 0 && placement.height > 0) Draw(target, {placement.x, placement.y, placement.width, placement.height});
   SDL_UpdateWindowSurface(window_);
   whole_ = false;
 }

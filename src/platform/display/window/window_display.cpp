@@ -59,7 +59,7 @@ class WindowDisplay final : public Display {
   bool Open(std::string& reason) override;
   void Close() override;
   void ShowStatus(std::string_view status) override;
-  void Present(const Surface& screen, const Palette& palette) override;
+  void Present(const Frame& frame) override;
   void Poll(InputSink& sink) override;
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override;
 
@@ -81,7 +81,7 @@ class WindowDisplay final : public Display {
   SDL_Rect windowed_{};          // Where the window was before we made it fill the screen ourselves.
   bool ownFullscreen_ = false;  // Fullscreen done by resizing, for want of a window manager.
   std::optional<QuitSignals> signals_;
-  bool textSuppressed_ = false;  // The last key press was taken whole; drop the text it makes.
+  WindowKeyboard keyboard_;
 };
 
 bool WindowDisplay::Fail(std::string& reason, std::string_view what) {
@@ -173,6 +173,10 @@ bool WindowDisplay::Open(std::string& reason) {
     SDL_ShowWindow(window_);
   }
 
+  // Another client may destroy the window, and the X server may go away: either ends the program
+  // as closing the window does.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SurviveLostConnection(window_);
   SDL_StartTextInput();
   presenter_->Redraw();
   return true;
@@ -180,6 +184,14 @@ bool WindowDisplay::Open(std::string& reason) {
 
 void WindowDisplay::Close() {
   signals_.reset();
+  if (WindowSystemLost()) {
+    // Nothing is left to put back, and a call that reached a connection of SDL's own that has
+    // not noticed the loss yet would end the process there and then.
+    presenter_.release();
+    window_ = nullptr;
+    videoStarted_ = false;
+    return;
+  }
   presenter_.reset();
   if (videoStarted_) SDL_StopTextInput();
   if (window_) SDL_DestroyWindow(window_);
@@ -199,8 +211,8 @@ void WindowDisplay::ShowStatus(std::string_view status) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void WindowDisplay::Present(const Surface& screen, const Palette& palette) {
-  if (presenter_) presenter_->Show(screen, palette);
+void WindowDisplay::Present(const Frame& frame) {
+  if (presenter_) presenter_->Show(frame);
 }
 
 // With a window manager, fullscreen is its job. Without one, a fullscreen request reaches nobody
@@ -228,8 +240,7 @@ void WindowDisplay::SetFullscreen(bool on) {
 }
 
 bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sink) {
-  const KeyAction action = TranslateKeyDown(event.keysym.sym, event.keysym.mod);
-  textSuppressed_ = action.kind != KeyAction::Kind::Text;
+  const KeyAction action = keyboard_.KeyDown(event.keysym.sym, event.keysym.mod);
   const bool platformKey = action.kind == KeyAction::Kind::Command || action.kind == KeyAction::Kind::ToggleFullscreen;
   if (platformKey && event.repeat) return false;  // A held platform key acts once.
   if (action.kind == KeyAction::Kind::ToggleFullscreen) {
@@ -243,10 +254,13 @@ bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sin
 bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
   switch (event.type) {
     case SDL_QUIT: sink.DeliverQuit(); return true;
+    case SDL_SYSWMEVENT:
+      if (!WindowDestroyed(*event.syswm.msg, window_)) return false;
+      sink.DeliverQuit();
+      return true;
     case SDL_KEYDOWN: return HandleKeyDown(event.key, sink);
     case SDL_TEXTINPUT: {
-      if (textSuppressed_) return false;
-      const std::vector<Keystroke> keys = TranslateText(event.text.text);
+      const std::vector<Keystroke> keys = keyboard_.Text(event.text.text);
       for (const Keystroke& key : keys) sink.DeliverKey(key);
       return !keys.empty();
     }
@@ -266,14 +280,14 @@ bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
 }
 
 void WindowDisplay::Poll(InputSink& sink) {
-  if (signals_ && signals_->Pending()) sink.DeliverQuit();
+  if ((signals_ && signals_->Pending()) || WindowSystemLost()) sink.DeliverQuit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, sink);
 }
 
 void WindowDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
   for (;;) {
-    if (signals_ && signals_->Pending()) {
+    if ((signals_ && signals_->Pending()) || WindowSystemLost()) {
       sink.DeliverQuit();
       return;
     }

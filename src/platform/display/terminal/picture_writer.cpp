@@ -1,7 +1,7 @@
 // One writer per output mode; images are laid out in whole pixels, character art in cells.
-#include "platform/display/terminal/frame_encoder.h"
+#include "platform/display/terminal/picture_writer.h"
 
-#include <unistd.h>
+#include <unistd.h>  // Required for: getpid()
 
 #include "platform/display/terminal/half_block_art.h"
 #include "platform/display/terminal/iterm_picture.h"
@@ -10,9 +10,8 @@
 #include "platform/display/terminal/symbol_art.h"
 
 namespace platform {
-namespace {
 
-std::unique_ptr<PictureWriter> MakeWriter(OutputMode mode, char** environment) {
+std::unique_ptr<PictureWriter> MakePictureWriter(OutputMode mode, char** environment) {
   switch (mode.picture) {
     // The process id keeps the image apart from those of other programs in the same window.
     case PictureKind::Kitty: return std::make_unique<KittyPicture>(static_cast<unsigned>(getpid()) % 0x7FFFFFFFu + 1);
@@ -24,7 +23,9 @@ std::unique_ptr<PictureWriter> MakeWriter(OutputMode mode, char** environment) {
   return std::make_unique<HalfBlockArt>(mode.colors, Utf8Locale(environment));
 }
 
-}  // namespace
+PictureLayout FitPictureLayout(OutputMode mode, const TerminalSize& size, int maxImageWidth, int maxImageHeight) {
+  return IsImageProtocol(mode.picture) ? FitImage(size, maxImageWidth, maxImageHeight) : FitPicture(size, true);
+}
 
 void AppendCursorTo(std::string& out, int row, int column) {
   out += "\x1b[";
@@ -32,25 +33,6 @@ void AppendCursorTo(std::string& out, int row, int column) {
   out += ';';
   out += std::to_string(column + 1);
   out += 'H';
-}
-
-FrameEncoder::FrameEncoder(OutputMode mode, char** environment) : mode_(mode), writer_(MakeWriter(mode, environment)) {
-  Fit({});
-}
-
-void FrameEncoder::Fit(const TerminalSize& size, int maxImageWidth, int maxImageHeight) {
-  SetLayout(IsImageProtocol(mode_.picture) ? FitImage(size, maxImageWidth, maxImageHeight) : FitPicture(size, true));
-}
-
-void FrameEncoder::SetLayout(const PictureLayout& layout) {
-  layout_ = layout;
-  writer_->SetLayout(layout);
-  fresh_ = true;
-}
-
-void FrameEncoder::Encode(const Surface& screen, const Palette& palette, const ScreenBox& changed, std::string& out) {
-  writer_->Write(screen, palette, fresh_ ? WholeScreen : changed, out);
-  fresh_ = false;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// What the encoder writes in each mode: well-formed protocol data, placed at the layout's
+// What the picture writers write in each mode: well-formed protocol data, placed at the layout's
 // cells, in the colours the palette gives and the colour depth asks for.
-#include "platform/display/terminal/frame_encoder.h"
+#include "platform/display/terminal/picture_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@ namespace {
 
 using platform::ColorDepth;
 using platform::DefaultPalette;
-using platform::FrameEncoder;
 using platform::OutputMode;
 using platform::PictureKind;
 using platform::PictureLayout;
@@ -37,10 +36,10 @@ std::string Encode(OutputMode mode, const PictureLayout& layout, const char* ter
                    const char* locale = "LANG=C.UTF-8") {
   std::string entry = term, localeEntry = locale;
   char* environment[] = {entry.data(), localeEntry.data(), nullptr};
-  FrameEncoder encoder(mode, environment);
-  encoder.SetLayout(layout);
+  const std::unique_ptr<platform::PictureWriter> writer = platform::MakePictureWriter(mode, environment);
+  writer->SetLayout(layout);
   std::string out;
-  encoder.Encode(TestFrame(), DefaultPalette(), out);
+  writer->Write(TestFrame(), DefaultPalette(), platform::WholeScreen, out);
   return out;
 }
 
@@ -155,13 +154,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, SymbolModes,
                          [](const auto& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
 
 // A colour depth forced on a terminal the database does not credit with it still gets its colours.
-TEST(FrameEncoder, ForcedTruecolorWorksOnTheLinuxConsole) {
+TEST(PictureWriter, ForcedTruecolorWorksOnTheLinuxConsole) {
   const std::string out = Encode({PictureKind::Symbols, ColorDepth::Truecolor}, SmallLayout, "TERM=linux");
   EXPECT_NE(out.find("48;2;170;0;0"), std::string::npos);
 }
 
 // Without UTF-8 nothing beyond ASCII may go out: one colour per cell, as coloured spaces.
-TEST(FrameEncoder, HalfBlocksWithoutUtf8AreColouredSpaces) {
+TEST(PictureWriter, HalfBlocksWithoutUtf8AreColouredSpaces) {
   for (const char* locale : {"LANG=C", "LC_ALL=POSIX", "LANG="}) {
     const std::string out = Encode({PictureKind::HalfBlocks, ColorDepth::Truecolor}, SmallLayout, "TERM=xterm", locale);
     for (const char32_t c : VisibleText(out)) EXPECT_EQ(c, U' ') << locale;
@@ -169,7 +168,7 @@ TEST(FrameEncoder, HalfBlocksWithoutUtf8AreColouredSpaces) {
   }
 }
 
-TEST(FrameEncoder, HalfBlocksDrawWithHalfBlocksOnly) {
+TEST(PictureWriter, HalfBlocksDrawWithHalfBlocksOnly) {
   const std::u32string shown = VisibleText(Encode({PictureKind::HalfBlocks, ColorDepth::Truecolor}, SmallLayout));
   bool sawHalf = false;
   for (const char32_t c : shown) {
@@ -181,14 +180,17 @@ TEST(FrameEncoder, HalfBlocksDrawWithHalfBlocksOnly) {
 
 // iTerm2 gets a paletted PNG of the whole picture at its pixel size, sized in pixels so that
 // the terminal draws it one to one.
-TEST(FrameEncoder, ItermSendsOnePngAtItsPixelSize) {
+TEST(PictureWriter, ItermSendsOnePngAtItsPixelSize) {
   char term[] = "TERM=xterm-256color";
   char* environment[] = {term, nullptr};
-  FrameEncoder encoder({PictureKind::Iterm, ColorDepth::Truecolor}, environment);
-  encoder.Fit({100, 40, 1000, 800});  // 10x20 cells: a 1000x750 picture from the first cell.
+  const OutputMode iterm{PictureKind::Iterm, ColorDepth::Truecolor};
+  const std::unique_ptr<platform::PictureWriter> writer = platform::MakePictureWriter(iterm, environment);
+  // 10x20 cells: a 1000x750 picture from the first cell.
+  const PictureLayout layout = platform::FitPictureLayout(iterm, {100, 40, 1000, 800});
+  writer->SetLayout(layout);
   std::string out;
-  encoder.Encode(TestFrame(), DefaultPalette(), out);
-  const std::string start = CursorTo(encoder.Layout().row, encoder.Layout().column) + "\033]1337;File=inline=1;";
+  writer->Write(TestFrame(), DefaultPalette(), platform::WholeScreen, out);
+  const std::string start = CursorTo(layout.row, layout.column) + "\033]1337;File=inline=1;";
   ASSERT_EQ(out.substr(0, start.size()), start);
   ASSERT_EQ(out.back(), '\a');
   const std::size_t colon = out.find(':');
@@ -198,7 +200,7 @@ TEST(FrameEncoder, ItermSendsOnePngAtItsPixelSize) {
   const std::string payload = out.substr(colon + 1, out.size() - colon - 2);
   EXPECT_TRUE(payload.starts_with("iVBORw0KGgo")) << "base64 of the PNG signature";
   out.clear();
-  encoder.Encode(TestFrame(), DefaultPalette(), platform::ScreenBox{}, out);
+  writer->Write(TestFrame(), DefaultPalette(), platform::ScreenBox{}, out);
   EXPECT_EQ(out, "") << "an unchanged frame sends nothing";
 }
 

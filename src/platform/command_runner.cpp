@@ -1,5 +1,5 @@
-// The platform's own keys, handed to the part that serves them.
-#include "platform/input_delivery.h"
+// A saved screenshot is named beside the speed, where the user looks for the keys' answers.
+#include "platform/command_runner.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace platform {
 
-void InputDelivery::DeliverCommand(PlatformCommand command) {
+void CommandRunner::CarryOut(PlatformCommand command) {
   switch (command) {
     case PlatformCommand::Screenshot:
       if (const std::optional<std::string> name = recorder_.TakeScreenshot()) pacer_.ShowSpeed(", saved " + *name);
