@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
     const int width = Size(argv[2]);
     const int height = Size(argv[3]);
-    const platform::PictureScaler scaler(platform::SharpPlacement(width, height));
+    platform::PictureScaler scaler(platform::SharpPlacement(width, height));
     std::vector<std::uint32_t> place(static_cast<std::size_t>(width) * height);
     scaler.Draw(screen, platform::PackColors(palette), {0, 0, width, height}, place.data(), width);
 
