@@ -35,6 +35,10 @@ class XServer {
   std::vector<platform::Rgb> Capture(const WindowArea& area);  // Row by row.
   // Focuses the window and types keys as xdotool names them ("b", "ctrl+Pause").
   bool Type(unsigned long window, const std::string& keys);
+  // Presses and releases one key, named as X names it ("x", "q"), with Control held when asked,
+  // through the XTest extension in this process: the key is on its way when this returns, so a
+  // bench can time what follows from here. The window must have the focus (Type gives it).
+  bool Press(const std::string& keyName, bool control = false);
   void RequestClose(unsigned long window);  // As a window manager's close button does.
   void Destroy(unsigned long window);       // As another client may: xdotool windowclose.
   void Kill();  // The server dies, as at a crash or the end of a session; the object is left inert.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <string_view>
 
 #include "platform/display/display.h"
 
@@ -16,10 +18,14 @@ class FrameCadence {
   // The earliest wall time at which the next frame may start; WallClock::time_point::max() while
   // the cadence waits for word from the terminal.
   virtual WallClock::time_point NextFrameAt() const = 0;
-  virtual void FrameStarted(WallClock::time_point now) = 0;  // A frame's bytes began to go out.
+  virtual void FrameStarted(WallClock::time_point now, std::size_t bytes) = 0;  // A frame of `bytes` began to go out.
   virtual void FrameWritten(WallClock::time_point) {}  // The terminal took the frame's last byte.
   // The terminal said that it has drawn everything written before it was asked.
   virtual void TerminalDrew(WallClock::time_point) {}
+  // Bytes that end every frame: a query whose answer says that the frame is drawn.
+  virtual std::string_view FrameEnd() const { return {}; }
+  // What one frame may cost, in bytes, to leave the link soon; 0 while that is not known.
+  virtual double FrameBudget() const { return 0; }
 };
 
 // Frames at most once a period, each as soon as the one before is written and the period is over.
@@ -27,14 +33,14 @@ class FixedFrameRate final : public FrameCadence {
  public:
   explicit FixedFrameRate(WallClock::duration period) : period_(period) {}
   WallClock::time_point NextFrameAt() const override { return lastStart_ + period_; }
-  void FrameStarted(WallClock::time_point now) override { lastStart_ = now; }
+  void FrameStarted(WallClock::time_point now, std::size_t) override { lastStart_ = now; }
 
  private:
   WallClock::duration period_;
   WallClock::time_point lastStart_{};
 };
 
-// The terminal's frames: at most 30 a second.
+// The frames of a terminal that does not answer: at most 30 a second.
 inline constexpr auto TerminalFramePeriod = std::chrono::microseconds(33'334);
 
 }  // namespace platform

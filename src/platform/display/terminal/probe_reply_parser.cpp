@@ -30,6 +30,9 @@ std::vector<int> Numbers(std::string_view text) {
   return numbers;
 }
 
+// A byte that starts nothing and continues nothing: any ASCII byte but ESC.
+bool IsPlainKey(char byte) { return static_cast<unsigned char>(byte) < 0x80 && byte != static_cast<char>(Esc); }
+
 // How many bytes follow a UTF-8 lead byte; 0 for any other byte.
 int ContinuationsAfter(unsigned char byte) {
   if (byte >= 0xc2 && byte <= 0xdf) return 1;
@@ -42,9 +45,13 @@ int ContinuationsAfter(unsigned char byte) {
 
 void ProbeReplyParser::Feed(std::string_view bytes, std::string& keyBytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (Finished() && state_ == State::Ground) {
-      keyBytes.append(bytes.substr(i));
-      return;
+    // Plain ASCII keys, the most of what comes once the replies are in, pass a run at a time.
+    if (state_ == State::Ground && utf8Continuations_ == 0 && IsPlainKey(bytes[i])) {
+      std::size_t end = i + 1;
+      while (end < bytes.size() && IsPlainKey(bytes[end])) ++end;
+      keyBytes.append(bytes.substr(i, end - i));
+      i = end - 1;
+      continue;
     }
     Byte(static_cast<unsigned char>(bytes[i]), keyBytes);
   }
@@ -207,6 +214,10 @@ void ProbeReplyParser::FinishControlReply(char final) {
   Drop();
   if (!wellFormed) return;
   if (final == 'c') {
+    if (abilities_.answered) {
+      ++laterAnswers_;  // An answer to a later query: what it lists is known already.
+      return;
+    }
     abilities_.answered = true;
     for (std::size_t i = 1; i < numbers.size(); ++i) {
       if (numbers[i] == 4) abilities_.sixel = true;

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -26,11 +27,19 @@ inline constexpr std::string_view ProbeQueries =
     "\x1b[>0q"
     "\x1b[c";
 
+// The device attributes alone: asked after every frame, whose answer says the frame is drawn, and
+// at start where the mode needs no other answer.
+inline constexpr std::string_view DeviceAttributesQuery = "\x1b[c";
+// The largest sixel image, asked again when the window's size changes.
+inline constexpr std::string_view SixelGeometryQuery = "\x1b[?2;1;0S";
+
 // Keeps its place across reads, so a reply split over several reads is still one reply. Bytes
 // that belong to no reply come out unchanged and in order, for the key decoder. A reply is known
 // by its first bytes, which no key sends, in 7-bit form (ESC [ ?) or 8-bit (CSI ?, the byte 0x9B,
 // as a terminal set to 8-bit controls answers); from then on its bytes are the terminal's, so a
-// reply with a body out of shape is dropped whole, never handed on as keys.
+// reply with a body out of shape is dropped whole, never handed on as keys. After the fence it
+// goes on taking out the answers to the queries sent later: the device attributes, counted, and
+// the sixel geometry, which replaces the one known.
 class ProbeReplyParser {
  public:
   // Takes out the replies; appends every other byte to `keyBytes`.
@@ -42,8 +51,10 @@ class ProbeReplyParser {
   // Holding bytes that Expire would decide: the possible start of a reply (an ESC, "ESC [",
   // "ESC _", "ESC P", "ESC P >" or their 8-bit forms), or a reply not yet ended.
   bool Waiting() const { return state_ != State::Ground; }
-  // True once the fence arrived: nothing more is expected and every byte passes straight through.
+  // True once the fence arrived: every start-up reply is in.
   bool Finished() const { return abilities_.answered; }
+  // Device attributes answered since the fence, counted since the last call.
+  int TakeLaterAnswers() { return std::exchange(laterAnswers_, 0); }
   const TerminalAbilities& Abilities() const { return abilities_; }
 
  private:
@@ -77,6 +88,7 @@ class ProbeReplyParser {
   bool malformed_ = false;  // The body broke its form: the reply is dropped at its end.
   int utf8Continuations_ = 0;  // Bytes still to come of a typed UTF-8 character, which may be 0x80-0xBF.
   TerminalAbilities abilities_;
+  int laterAnswers_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The terminal's parts wired to standard input and output: the session holds the terminal, the
 // probe asks it what it draws, the keyboard reads its keys, the output sends the frames and the
-// feedback the platform's status. Every wait is one ppoll() on the terminal and the signals.
+// feedback the platform's status. Every wait is one ppoll() on the terminal and the signals. A
+// terminal that answers is asked after every frame whether it has drawn it, and its answers pace
+// the frames (AnswerPacing); one that does not gets at most 30 frames a second, paced by the pty.
 #include "platform/display/terminal/terminal_display.h"
 
 #include <poll.h>    // Required for: ppoll(), pollfd
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "platform/display/quit_signals.h"
+#include "platform/display/terminal/answer_pacing.h"
 #include "platform/display/terminal/frame_cadence.h"
 #include "platform/display/terminal/output_mode.h"
 #include "platform/display/terminal/picture_writer.h"
@@ -54,10 +57,12 @@ class TerminalDisplay final : public Display {
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override;
 
  private:
-  void Probe();  // Sends the queries and reads, at most a second, until the answers are in.
+  // Sends the queries and reads, at most a second, until the answers are in.
+  void Probe(std::string_view queries);
   bool Service(InputSink& sink);  // True when it delivered something.
   bool ReadInput(InputSink& sink);
-  void Fit();
+  void TakeAnswers();  // Hands the answers that came with the last read to the output.
+  void Fit(bool askSixelGeometry);
 
   TerminalMode requested_;
   char** environment_;
@@ -87,22 +92,25 @@ bool TerminalDisplay::Open(std::string& reason) {
   probe_.emplace(writer_);
   keyboard_.emplace(*probe_, FamilyOf(environment_));
   answers_ = {};
-  if (NeedsProbe(requested_)) Probe();
+  // The device attributes are asked in any case: their answer tells whether they can pace the frames.
+  Probe(NeedsProbe(requested_) ? ProbeQueries : DeviceAttributesQuery);
   const OutputMode mode = ChooseOutputMode(requested_, answers_, environment_);
-  output_.emplace(mode, MakePictureWriter(mode, environment_), writer_,
-                  std::make_unique<FixedFrameRate>(TerminalFramePeriod));
+  std::unique_ptr<FrameCadence> cadence;
+  if (answers_.answered) cadence = std::make_unique<AnswerPacing>();
+  else cadence = std::make_unique<FixedFrameRate>(TerminalFramePeriod);
+  output_.emplace(mode, MakePictureWriter(mode, environment_), writer_, std::move(cadence));
   feedback_.emplace(TitlesShown(environment_), OutputModeName(mode), &TerminalSession::Size);
   terminalGone_ = false;
   resizeSignal_->Take();
-  Fit();
+  Fit(false);
   open_ = true;
   return true;
 }
 
 // The queries go out only here, once the session holds a terminal on both ends. Bytes that are
 // no answer are keys typed meanwhile: the keyboard keeps them, in order, for the first delivery.
-void TerminalDisplay::Probe() {
-  probe_->Ask();
+void TerminalDisplay::Probe(std::string_view queries) {
+  probe_->Ask(queries);
   while (probe_->Awaiting() && !quitSignals_->Pending()) {
     pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {quitSignals_->WakeDescriptor(), POLLIN, 0}};
     const timespec timeout = ToTimespec(probe_->Deadline() - WallClock::now());
@@ -171,7 +179,7 @@ bool TerminalDisplay::Service(InputSink& sink) {
     sink.DeliverQuit();
     return true;
   }
-  if (resizeSignal_->Take()) Fit();
+  if (resizeSignal_->Take()) Fit(true);
   bool delivered = keyboard_->Deliver(sink);  // Keys typed while the probe waited.
   delivered = ReadInput(sink) || delivered;
   keyboard_->ExpireIfDue();
@@ -188,6 +196,7 @@ bool TerminalDisplay::ReadInput(InputSink& sink) {
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
       keyboard_->Take(std::string_view(bytes, static_cast<std::size_t>(count)));
+      TakeAnswers();
       delivered = keyboard_->Deliver(sink) || delivered;
       continue;
     }
@@ -197,8 +206,21 @@ bool TerminalDisplay::ReadInput(InputSink& sink) {
   }
 }
 
-// A new size gets a cleared screen and the current picture again, fitted to it.
-void TerminalDisplay::Fit() {
+void TerminalDisplay::TakeAnswers() {
+  for (int answers = probe_->TakeLaterAnswers(); answers > 0; --answers) output_->TerminalDrew();
+  const TerminalAbilities& latest = probe_->Abilities();
+  if (latest.sixelMaxWidth != answers_.sixelMaxWidth || latest.sixelMaxHeight != answers_.sixelMaxHeight) {
+    answers_.sixelMaxWidth = latest.sixelMaxWidth;
+    answers_.sixelMaxHeight = latest.sixelMaxHeight;
+    Fit(false);  // The largest sixel image asked at the resize has come.
+  }
+}
+
+// A new size gets a cleared screen and the current picture again, fitted to it. A terminal that
+// told its largest sixel image is asked again: xterm's grows and shrinks with its window (up to
+// its own limit), and the picture follows when the answer comes.
+void TerminalDisplay::Fit(bool askSixelGeometry) {
+  if (askSixelGeometry && answers_.sixelMaxWidth > 0) output_->SendBetweenFrames(SixelGeometryQuery);
   output_->Fit(TerminalSession::Size(), answers_.sixelMaxWidth, answers_.sixelMaxHeight);
 }
 

@@ -20,13 +20,13 @@ TerminalOutput::TerminalOutput(OutputMode mode, std::unique_ptr<PictureWriter> p
 void TerminalOutput::Fit(const TerminalSize& size, int maxImageWidth, int maxImageHeight) {
   layout_ = FitPictureLayout(mode_, size, maxImageWidth, maxImageHeight);
   blank_ = true;
-  if (latest_) waiting_ = WholeScreen;
+  if (latest_) waiting_.Mark(WholeScreen);
 }
 
 void TerminalOutput::Present(const Frame& frame) {
   latest_ = &frame.screen;
   latestPalette_ = &frame.palette;
-  waiting_ = Merge(waiting_, frame.Redrawn());
+  waiting_.Mark(frame.Redrawn());
   Pump();
 }
 
@@ -63,7 +63,7 @@ void TerminalOutput::Close() {
   between_.clear();
   latest_ = nullptr;
   latestPalette_ = nullptr;
-  waiting_ = {};
+  waiting_.Clear();
 }
 
 void TerminalOutput::Write() {
@@ -82,19 +82,23 @@ void TerminalOutput::Write() {
 }
 
 void TerminalOutput::StartFrame(WallClock::time_point now) {
-  ScreenBox box = waiting_;
+  ScreenBox box;
   outgoing_.clear();
   sent_ = 0;
   if (blank_) {
     outgoing_ += ClearScreen;
     picture_->SetLayout(layout_);
     box = WholeScreen;
+    waiting_.Clear();
     blank_ = false;
+  } else {
+    box = waiting_.Take(cadence_->FrameBudget());
   }
   picture_->Write(*latest_, *latestPalette_, box, outgoing_);
-  waiting_ = {};
+  waiting_.Sent(box, outgoing_.size());
+  outgoing_ += cadence_->FrameEnd();
   frameOutgoing_ = true;
-  cadence_->FrameStarted(now);
+  cadence_->FrameStarted(now, outgoing_.size());
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/display/terminal/picture_layout.h"
 #include "platform/display/terminal/picture_writer.h"
 #include "platform/display/terminal/terminal_writer.h"
+#include "platform/display/terminal/waiting_rows.h"
 
 namespace platform {
 
@@ -20,7 +21,8 @@ namespace platform {
 // each newer frame takes the waiting one's place and the boxes of the frames it replaced are
 // merged into its own, so a slow terminal skips frames instead of building a backlog, and the
 // newest frame goes out as soon as the terminal has taken the last. Only what changed is sent, and
-// nothing for a frame that changed nothing.
+// nothing for a frame that changed nothing. A cadence that knows what the link carries may have a
+// frame of many changes sent in bands of rows (WaitingRows), and may end each frame with a query.
 class TerminalOutput {
  public:
   TerminalOutput(OutputMode mode, std::unique_ptr<PictureWriter> picture, TerminalWriter& writer,
@@ -71,7 +73,7 @@ class TerminalOutput {
   bool blank_ = true;
   const Surface* latest_ = nullptr;  // The newest frame's screen and palette, as the platform keeps them.
   const Palette* latestPalette_ = nullptr;
-  ScreenBox waiting_;  // What the newest frame, with those it replaced, changed since the last one sent.
+  WaitingRows waiting_;  // What the newest frame, with those it replaced, changed since it was last sent.
   std::string outgoing_;  // The bytes in flight: one frame, or bytes between frames.
   std::size_t sent_ = 0;
   bool frameOutgoing_ = false;  // `outgoing_` holds a frame, whose end the cadence hears of.

@@ -3,9 +3,9 @@
 
 namespace platform {
 
-void TerminalProbe::Ask() {
+void TerminalProbe::Ask(std::string_view queries) {
   filtering_ = true;
-  writer_.WriteAll(ProbeQueries);
+  writer_.WriteAll(queries);
   deadline_ = now_() + ProbeTimeout;
 }
 
@@ -17,7 +17,6 @@ void TerminalProbe::Filter(std::string_view bytes, std::string& keyBytes) {
     return;
   }
   replies_.Feed(bytes, keyBytes);
-  if (replies_.Finished() && !replies_.Waiting()) filtering_ = false;
 }
 
 void TerminalProbe::GiveUpHeld(std::string& keyBytes) {

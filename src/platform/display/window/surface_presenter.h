@@ -13,6 +13,11 @@
 
 namespace platform {
 
+// Is a window surface of this pixel format drawn into as it is? Ours are 0x00RRGGBB words, which
+// the 32-bit RGB and ARGB formats hold alike (the window ignores the alpha byte); any other format
+// gets a staging surface and a blit.
+bool DrawsIntoDirectly(Uint32 format);
+
 class SurfacePresenter final : public Presenter {
  public:
   SurfacePresenter(SDL_Window* window, ScaleChoice scale) : window_(window), scale_(scale) {}
@@ -26,12 +31,12 @@ class SurfacePresenter final : public Presenter {
 
  private:
   SDL_Surface* Target();  // The window surface, with the scaler fitted to its size; null if none.
-  void Draw(SDL_Surface* target, const ScreenBox& part);  // `part` of the place, in window pixels.
+  // `part` of the place, in window pixels; `changedOnly`: only what changed since the last draw.
+  void Draw(SDL_Surface* target, const ScreenBox& part, bool changedOnly);
 
   SDL_Window* window_;
   ScaleChoice scale_;
   const Surface* shown_ = nullptr;  // The last frame's screen, which the platform keeps as it is.
-  const Palette* palette_ = nullptr;
   PackedColors colors_{};
   std::optional<PictureScaler> scaler_;
   int width_ = 0, height_ = 0;

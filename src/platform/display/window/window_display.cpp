@@ -81,7 +81,7 @@ class WindowDisplay final : public Display {
   SDL_Rect windowed_{};          // Where the window was before we made it fill the screen ourselves.
   bool ownFullscreen_ = false;  // Fullscreen done by resizing, for want of a window manager.
   std::optional<QuitSignals> signals_;
-  bool textSuppressed_ = false;  // The last key press was taken whole; drop the text it makes.
+  WindowKeyboard keyboard_;
 };
 
 bool WindowDisplay::Fail(std::string& reason, std::string_view what) {
@@ -240,8 +240,7 @@ void WindowDisplay::SetFullscreen(bool on) {
 }
 
 bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sink) {
-  const KeyAction action = TranslateKeyDown(event.keysym.sym, event.keysym.mod);
-  textSuppressed_ = action.kind != KeyAction::Kind::Text;
+  const KeyAction action = keyboard_.KeyDown(event.keysym.sym, event.keysym.mod);
   const bool platformKey = action.kind == KeyAction::Kind::Command || action.kind == KeyAction::Kind::ToggleFullscreen;
   if (platformKey && event.repeat) return false;  // A held platform key acts once.
   if (action.kind == KeyAction::Kind::ToggleFullscreen) {
@@ -261,8 +260,7 @@ bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
       return true;
     case SDL_KEYDOWN: return HandleKeyDown(event.key, sink);
     case SDL_TEXTINPUT: {
-      if (textSuppressed_) return false;
-      const std::vector<Keystroke> keys = TranslateText(event.text.text);
+      const std::vector<Keystroke> keys = keyboard_.Text(event.text.text);
       for (const Keystroke& key : keys) sink.DeliverKey(key);
       return !keys.empty();
     }

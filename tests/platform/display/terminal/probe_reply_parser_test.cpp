@@ -164,13 +164,24 @@ TEST(ProbeReplyParser, AReplyCutShortExpiresLikeItsFirstBytes) {
   EXPECT_FALSE(parser.Abilities().kittyGraphics);
 }
 
-// After the fence every byte passes straight through, even one that looks like a reply.
-TEST(ProbeReplyParser, AfterTheFenceEverythingIsKeys) {
-  ProbeReplyParser parser;
-  std::string keys;
-  parser.Feed("\x1b[?62;c\x1b[?62;4c", keys);
-  EXPECT_EQ(keys, "\x1b[?62;4c");
-  EXPECT_FALSE(parser.Abilities().sixel);
+// After the fence the answers to later queries are still taken out, among keys, split anywhere:
+// device attributes are counted and change nothing, a sixel geometry replaces the one known.
+TEST(ProbeReplyParser, AfterTheFenceLaterAnswersAreTakenOutAndCounted) {
+  const std::string later = "a\x1b[?62;4cb\x1b[?2;0;1400;1000S\x1b[?62;cq\x1b[A";
+  for (std::size_t split = 0; split <= later.size(); ++split) {
+    ProbeReplyParser parser;
+    std::string keys;
+    parser.Feed("\x1b[?2;0;960;650S\x1b[?62;c", keys);
+    ASSERT_TRUE(parser.Finished());
+    parser.Feed(later.substr(0, split), keys);
+    parser.Feed(later.substr(split), keys);
+    EXPECT_EQ(keys, "abq\x1b[A") << split;
+    EXPECT_EQ(parser.TakeLaterAnswers(), 2) << split;
+    EXPECT_EQ(parser.TakeLaterAnswers(), 0);
+    EXPECT_FALSE(parser.Abilities().sixel) << "the start-up answer said no sixel";
+    EXPECT_EQ(parser.Abilities().sixelMaxWidth, 1400);
+    EXPECT_EQ(parser.Abilities().sixelMaxHeight, 1000);
+  }
 }
 
 TEST(ProbeReplyParser, OverlongRepliesAndHugeNumbersAreBounded) {

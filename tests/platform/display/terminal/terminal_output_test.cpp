@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display/frame_changes.h"
+#include "platform/display/terminal/answer_pacing.h"
 
 namespace platform {
 namespace {
@@ -72,7 +73,7 @@ class AnsweredCadence final : public FrameCadence {
   WallClock::time_point NextFrameAt() const override {
     return unanswered_ ? WallClock::time_point::max() : WallClock::time_point::min();
   }
-  void FrameStarted(WallClock::time_point) override { unanswered_ = true; }
+  void FrameStarted(WallClock::time_point, std::size_t) override { unanswered_ = true; }
   void TerminalDrew(WallClock::time_point) override { unanswered_ = false; }
 
  private:
@@ -268,6 +269,35 @@ TEST_F(TerminalOutputTest, CloseAfterAWholeFrameOnlyFreesThePicture) {
   const std::string shown = terminal_.written;
   output.Close();
   EXPECT_EQ(terminal_.written, shown + "<free>");
+}
+
+// The answers pace the frames: every frame ends with the cadence's query, and on a link slower
+// than the frames a whole-screen change goes out in bands that reach every row, each band only
+// once the terminal said it drew the one before, and the newest screen wins throughout.
+TEST_F(TerminalOutputTest, PacedByAnswersAChangeTooLargeForTheLinkGoesInBandsThatReachEveryRow) {
+  auto pacing = std::make_unique<AnswerPacing>();
+  AnswerPacing& cadence = *pacing;
+  TerminalOutput output = Make(std::move(pacing), 60'000);  // Each frame costs 60 kB whatever it covers.
+  output.Present(Draw(1));
+  ASSERT_TRUE(terminal_.written.ends_with(DeviceAttributesQuery));
+  // The terminal draws the first frame at 200 kB/s: the rate is measured, and a frame may cost 16 kB.
+  fakeNow += milliseconds(300);
+  output.TerminalDrew();
+  ASSERT_GT(cadence.FrameBudget(), 10'000);
+  std::vector<bool> reached(ScreenHeight, false);
+  for (int frame = 0; frame < 30; ++frame) {
+    const std::size_t writes = calls_.writes.size();
+    fakeNow += milliseconds(20);
+    output.Present(Draw(static_cast<std::uint8_t>(2 + frame), WholeScreen));
+    ASSERT_LE(cadence.Unanswered(), 1) << "60 kB frames on a 200 kB/s link: one at a time";
+    if (calls_.writes.size() == writes) continue;
+    const ScreenBox band = calls_.writes.back().box;
+    EXPECT_LT(band.height, ScreenHeight) << "frame " << frame << " went whole";
+    EXPECT_EQ(calls_.writes.back().mark, 2 + frame) << "the newest screen";
+    for (int y = band.top; y < band.top + band.height; ++y) reached[y] = true;
+    output.TerminalDrew();
+  }
+  EXPECT_EQ(std::count(reached.begin(), reached.end(), false), 0);
 }
 
 }  // namespace
