@@ -10,7 +10,7 @@ import { choosePictureLayout } from './picture_layout.js';
 import { Height, makePainter, Width } from './screen_painter.js';
 import { buildTouchKeys, wantsTouchKeys } from './touch_keys.js';
 
-// The bits of dromb_key_down's answer (web_display.cpp).
+// The bits of dromb_key_down's answer (web_front_end.cpp).
 const KeyTaken = 1;
 const KeyToggleFullscreen = 2;
 const KeyQueued = 4;
@@ -104,7 +104,7 @@ function keepForOffline() {
     .catch(() => {});  // Served from a file or an insecure address: the page works, online only.
 }
 
-// What the module calls (web_display_library.js).
+// What the module calls (web_front_end_library.js).
 const page = {
   open() {
     canvas.classList.remove('closed');

@@ -1,4 +1,4 @@
-// The pacer against a real-time display whose wall clock the test moves by hand.
+// The pacer against a real-time front end whose wall clock the test moves by hand.
 #include "platform/clock/pacer.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +22,9 @@ using std::chrono::milliseconds;
 WallClock::time_point fakeNow;
 WallClock::time_point FakeWallClock() { return fakeNow; }
 
-// A real-time display where waiting moves the fake wall clock to the deadline (or by `longestWait`,
+// A real-time front end where waiting moves the fake wall clock to the deadline (or by `longestWait`,
 // as if input had woken it early), and where the test can act at the n-th wait.
-class FakeDisplay final : public Display {
+class FakeFrontEnd final : public FrontEnd {
  public:
   std::string_view Name() const override { return "fake"; }
   bool Open(std::string&) override { return true; }
@@ -52,7 +52,7 @@ class PacerTest : public ::testing::Test {
   PacerTest() { fakeNow = WallClock::time_point(std::chrono::hours(1)); }
 
   WallClock::time_point start_ = WallClock::time_point(std::chrono::hours(1));
-  FakeDisplay display_;
+  FakeFrontEnd display_;
   Surface screen_;
   std::uint64_t drawings_ = 0;  // The test draws by counting a drawing.
   VirtualClock clock_;
