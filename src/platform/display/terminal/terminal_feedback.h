@@ -1,11 +1,11 @@
-// What the platform's keys did, in the terminal's title, or on its bottom line where no title shows.
+// What the platform's keys did: in the terminal's title, or on its bottom line where none shows.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/display/terminal/picture_layout.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-// The terminal's picture: frames in, bytes out, never blocking, never more than one frame in flight.
+// The terminal's picture: frames in, bytes out, never blocking, at most one frame in flight.
 #pragma once
 
 #include <memory>
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/display/frame.h"
 #include "platform/display/terminal/frame_cadence.h"
 #include "platform/display/terminal/output_mode.h"

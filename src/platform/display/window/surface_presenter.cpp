@@ -1,9 +1,6 @@
-// The window surface path: only the window pixels that show the changed box are scaled and sent.
+// The window surface path: only the window pixels that show changed screen pixels are scaled and
+// written, and only the changed box is sent.
 #include "platform/display/window/surface_presenter.h"
-
-#include <span>
-
-#include "platform/display/frame_pixels.h"
 
 namespace platform {
 bool DrawsIntoDirectly(Uint32 format) {
@@ -28,7 +25,7 @@ SDL_Surface* SurfacePresenter::Target() {
   return target;
 }
 
-void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
+void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part, bool changedOnly) {
   SDL_Surface* canvas = staging_ ? staging_ : target;
   if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
   const std::ptrdiff_t pitch = canvas->pitch / static_cast<int>(sizeof(std::uint32_t));
@@ -36,12 +33,8 @@ void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
   const PicturePlacement& placement = scaler_->Placement();
   const ScreenBox inPlace = {part.left - placement.x, part.top - placement.y, part.width, part.height};
   std::uint32_t* first = pixels + part.top * pitch + part.left;
-  // The whole picture at 1x into rows of exactly its width is ExpandFrame's job, done faster.
-  if (inPlace == WholeScreen && placement.width == ScreenWidth && !placement.smooth && pitch == ScreenWidth) {
-    ExpandFrame(*shown_, *palette_, std::span(first, static_cast<std::size_t>(ScreenWidth) * ScreenHeight));
-  } else {
-    scaler_->Draw(*shown_, colors_, inPlace, first, pitch);
-  }
+  if (changedOnly) scaler_->Update(*shown_, colors_, inPlace, first, pitch);
+  else scaler_->Draw(*shown_, colors_, inPlace, first, pitch);
   if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
   if (staging_) {
     SDL_Rect rect{part.left, part.top, part.width, part.height};
@@ -51,7 +44,6 @@ void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
 
 void SurfacePresenter::Show(const Frame& frame) {
   shown_ = &frame.screen;
-  palette_ = &frame.palette;
   if (frame.paletteChanged) colors_ = PackColors(frame.palette);
   const ScreenBox box = frame.Redrawn();
   SDL_Surface* target = Target();
@@ -67,7 +59,7 @@ void SurfacePresenter::Show(const Frame& frame) {
   if (inPlace.Empty()) return;
   const PicturePlacement& placement = scaler_->Placement();
   const ScreenBox part = {inPlace.left + placement.x, inPlace.top + placement.y, inPlace.width, inPlace.height};
-  Draw(target, part);
+  Draw(target, part, true);
   const SDL_Rect rect{part.left, part.top, part.width, part.height};
   SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
 }
@@ -78,7 +70,7 @@ void SurfacePresenter::Redraw() {
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   if (staging_) SDL_FillRect(staging_, nullptr, 0);
   const PicturePlacement& placement = scaler_->Placement();
-  if (shown_ && placement.width > 0 && placement.height > 0) Draw(target, {placement.x, placement.y, placement.width, placement.height});
+  if (shown_ && placement.width > 0 && placement.height > 0) Draw(target, {placement.x, placement.y, placement.width, placement.height}, false);
   SDL_UpdateWindowSurface(window_);
   whole_ = false;
 }

@@ -2,7 +2,7 @@
 // fast way on machines whose only accelerated renderer is a software one.
 #pragma once
 
-#include <SDL.h>
+#include <SDL.h>  // Required for: SDL_Surface, SDL_Window
 
 #include <memory>
 #include <optional>
@@ -31,12 +31,12 @@ class SurfacePresenter final : public Presenter {
 
  private:
   SDL_Surface* Target();  // The window surface, with the scaler fitted to its size; null if none.
-  void Draw(SDL_Surface* target, const ScreenBox& part);  // `part` of the place, in window pixels.
+  // `part` of the place, in window pixels; `changedOnly`: only what changed since the last draw.
+  void Draw(SDL_Surface* target, const ScreenBox& part, bool changedOnly);
 
   SDL_Window* window_;
   ScaleChoice scale_;
   const Surface* shown_ = nullptr;  // The last frame's screen, which the platform keeps as it is.
-  const Palette* palette_ = nullptr;
   PackedColors colors_{};
   std::optional<PictureScaler> scaler_;
   int width_ = 0, height_ = 0;
