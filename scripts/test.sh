@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test twice: in the normal build (warnings
 # are errors, and the link-time optimiser fails the link on a type defined twice)
-# and in a build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
-# web build's page in a real browser, and every fuzz harness for a short while.
+# and in a build with AddressSanitizer and UndefinedBehaviorSanitizer; the Windows build
+# cross-compiled and tested under Wine; then the web build's page in a real browser, and every
+# fuzz harness for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,9 @@ echo "== normal build"
 cmake -S . -B build -DDROMB_WERROR=ON -DDROMB_ODR_CHECK=ON -DDROMB_TESTS=ON -DDROMB_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
+
+echo "== Windows build, tested under Wine"
+JOBS=$jobs scripts/windows.sh --test
 
 echo "== sanitizer build"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDROMB_WERROR=ON -DDROMB_SANITIZE=ON -DDROMB_TESTS=ON >/dev/null
