@@ -15,14 +15,14 @@ cmake -S . -B build -DDROMB_WERROR=ON -DDROMB_ODR_CHECK=ON -DDROMB_TESTS=ON -DDR
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
 
-echo "== Windows build, tested under Wine"
-JOBS=$jobs scripts/windows.sh --test
-
 echo "== sanitizer build"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDROMB_WERROR=ON -DDROMB_SANITIZE=ON -DDROMB_TESTS=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize -j"$jobs" --output-on-failure
+
+echo "== Windows build, tested under Wine"
+JOBS=$jobs scripts/windows.sh --test
 
 echo "== web page in a browser"
 scripts/web-test.sh

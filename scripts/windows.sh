@@ -170,17 +170,22 @@ if [ "$testing" -eq 1 ]; then
   fi
 fi
 
-# The tests' own Wine prefix, made anew for each run (its first start takes a few seconds), and a
-# wineserver kept for the run, so that each test's process starts at once. The server and the
-# services it starts are given no output of ours to hold: a test runner waits for its pipes.
+# The tests' own Wine prefix, made anew for each run, and a wineserver kept for the run, so that
+# each test's process starts at once. The prefix is made whole first (about 8 s: wineboot goes on
+# after it returns, and a window opened meanwhile waits for it). The server and the services it
+# starts are given no output of ours to hold: a test runner waits for its pipes.
 if [ "$testing" -eq 1 ]; then
   wine=/usr/lib/wine/wine64
   wine_home=$(mktemp -d "${TMPDIR:-/tmp}/dromb-wine-XXXXXX")
   export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all
   trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true; rm -rf "$wine_home"' EXIT
+  # Without .NET and the HTML engine, which would offer to download themselves.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
-  /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
   "$wine" wineboot --init </dev/null >/dev/null 2>&1
+  /usr/lib/wine/wineserver64 -w
+  /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1  # Its services, started now, hold no pipe of a test.
   echo "== Wine prefix for the tests made in $WINEPREFIX"
 fi
 
@@ -218,8 +223,12 @@ echo "== the Windows build's unit and program tests, under Wine"
 tests_started=$SECONDS
 ctest --test-dir "$build" -j"$jobs" --output-on-failure
 
-# dromb-demo.exe held to the native demo: the native build's own tests program drives both.
+# dromb-demo.exe held to the native demo: the native build's own tests program drives both, in a
+# session of its own (each window test starts one again: Wine binds its desktop process to the X
+# display of the program that started it).
 echo "== dromb-demo.exe against the native demo, under Wine"
+/usr/lib/wine/wineserver64 -k && /usr/lib/wine/wineserver64 -w
+/usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
 native=${DROMB_NATIVE_BUILD:-build}
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S . -B "$native" -DDROMB_WERROR=ON -DDROMB_TESTS=ON -DDROMB_BENCHMARKS=OFF >/dev/null

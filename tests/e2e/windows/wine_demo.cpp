@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace testing_support {
 namespace {
@@ -32,6 +33,7 @@ Command WineCommand(const std::vector<std::string>& arguments) {
 Environment WineEnvironment(Environment settings) {
   settings["WINEPREFIX"] = Required("WINEPREFIX");
   settings["WINEDEBUG"] = "-all";
+  settings["WINEDLLOVERRIDES"] = "mscoree,mshtml=";  // Nothing offers to download itself.
   settings["LANG"] = "C.UTF-8";
   if (const char* home = std::getenv("HOME")) settings["HOME"] = home;
   return settings;
@@ -40,6 +42,13 @@ Environment WineEnvironment(Environment settings) {
 BinaryRun RunWineDemo(const std::filesystem::path& directory, const Environment& settings,
                       const std::vector<std::string>& arguments, int timeoutSeconds) {
   return RunCommand(WineCommand(arguments), directory, WineEnvironment(settings), timeoutSeconds);
+}
+
+void EndWineSession() {
+  const std::filesystem::path wine = WineCommand().program;
+  const std::string server = (wine.parent_path() / "wineserver64").string();
+  const std::string prefix = "WINEPREFIX='" + Required("WINEPREFIX") + "' ";
+  EXPECT_EQ(std::system((prefix + server + " -k >/dev/null 2>&1; " + prefix + server + " -w").c_str()), 0);
 }
 
 std::string WithCrLf(const std::string& text) {

@@ -23,6 +23,11 @@ Environment WineEnvironment(Environment settings);
 BinaryRun RunWineDemo(const std::filesystem::path& directory, const Environment& settings,
                       const std::vector<std::string>& arguments = {}, int timeoutSeconds = 60);
 
+// Ends the prefix's Wine session, its desktop process with it, and waits until it has gone. Wine
+// binds its one desktop process to the X display of the program that started it, and a run
+// without a display starts one that can never show a window: a window test starts afresh.
+void EndWineSession();
+
 // Windows' console writes "\n" as "\r\n": the native output as the exe prints it.
 std::string WithCrLf(const std::string& text);
 

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "e2e/windows/wine_demo.h"
-#include "platform/raster/palette.h"
 #include "support/gif_reader.h"
 #include "support/png_reader.h"
 #include "support/x_server.h"
@@ -20,13 +19,13 @@ namespace {
 using testing_support::BinaryRun;
 using testing_support::DemoProcess;
 using testing_support::IndexedImage;
-using testing_support::WindowArea;
 using testing_support::XServer;
 
 class WineWindow : public testing_support::WineDemoTest, public ::testing::WithParamInterface<const char*> {
  protected:
   // A server with room for the window at 1x, and the exe on it, as a user starts it.
   void StartDemo(testing_support::Environment settings = {}) {
+    testing_support::EndWineSession();
     std::string why;
     server_ = XServer::Start(1024, 768, why);
     ASSERT_TRUE(server_) << why;
@@ -46,26 +45,11 @@ class WineWindow : public testing_support::WineDemoTest, public ::testing::WithP
     return testing_support::ReadIndexedPng(native_ / "expected.png");
   }
 
-  // Waits until every pixel of the window is the snapshot's colour.
+  // Waits until every pixel of the window, at 1x, is the snapshot's colour.
   ::testing::AssertionResult ShowsSnapshot(const IndexedImage& expected) {
-    const WindowArea area = server_->Area(window_);
-    if (area.width != 800 || area.height != 600) {
-      return ::testing::AssertionFailure() << "window is " << area.width << "x" << area.height;
-    }
-    const platform::Palette& palette = platform::DefaultPalette();
-    std::size_t mismatches = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::vector<platform::Rgb> shown = server_->Capture(area);
-      mismatches = 0;
-      for (int y = 0; y < 600; ++y) {
-        for (int x = 0; x < 800; ++x) {
-          if (shown[static_cast<std::size_t>(y) * 800 + x] != palette[expected.At(x, y)]) ++mismatches;
-        }
-      }
-      if (mismatches == 0) return ::testing::AssertionSuccess();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return ::testing::AssertionFailure() << mismatches << " pixels differ from the snapshot";
+    const std::string mismatch = server_->MismatchWithPicture(window_, expected.pixels, 1);
+    if (mismatch.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << mismatch;
   }
 
   bool TitleBecomes(const std::string& title) {
