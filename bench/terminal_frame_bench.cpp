@@ -1,9 +1,9 @@
 // What the terminal front end costs while the demo plays: per output mode and per scene, the
 // bytes a second it writes, the frames a second it sends and could send, and the share of a core
 // it spends, at 160x50 cells of 8x17 pixels. Each scene is the demo's own run, recorded headless
-// on its virtual clock at 30 frames a second, then replayed through the encoder as the front end
-// does: the changed box of each frame, then only what changed. The floor beside them is the plain
-// half-block encoder drawing every frame whole, measured in the same run.
+// on its virtual clock at 30 frames a second, then replayed through the picture writer as the
+// front end does: the changed box of each frame, then only what changed. The floor beside them is
+// the plain half-block writer drawing every frame whole, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/terminal/frame_encoder.h"
+#include "platform/display/terminal/picture_writer.h"
 #include "platform/display/terminal/picture_layout.h"
 #include "platform/raster/changed_area.h"
 #include "support/gif_reader.h"
@@ -100,17 +100,18 @@ void ReplayScene(benchmark::State& state, const Scene& scene, const Mode& mode, 
   std::string out;
   double bytes = 0, sent = 0;
   for (auto _ : state) {
-    FrameEncoder encoder(mode.mode, environment);
-    encoder.Fit(BenchTerminal);
+    const std::unique_ptr<PictureWriter> writer = MakePictureWriter(mode.mode, environment);
+    const PictureLayout layout = FitPictureLayout(mode.mode, BenchTerminal);
+    writer->SetLayout(layout);
     bytes = sent = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
       out.clear();
       if (mode.whole) {
-        encoder.SetLayout(encoder.Layout());
-        encoder.Encode(frames[i], DefaultPalette(), out);
+        writer->SetLayout(layout);
+        writer->Write(frames[i], DefaultPalette(), WholeScreen, out);
       } else {
         const ScreenBox changed = i == 0 ? WholeScreen : ChangedArea(frames[i - 1], frames[i]);
-        encoder.Encode(frames[i], DefaultPalette(), changed, out);
+        writer->Write(frames[i], DefaultPalette(), changed, out);
       }
       benchmark::DoNotOptimize(out.data());
       bytes += static_cast<double>(out.size());

@@ -13,6 +13,15 @@ if [ "${1:-}" = terminal ]; then
   cmake --build build-bench -j"$(nproc)" --target terminal-frame-bench >/dev/null
   exec build-bench/bench/terminal-frame-bench --benchmark_repetitions=3 "$@"
 fi
+# `scripts/bench.sh link [NAME...]`: the terminal over a real link, locally and over ssh at three
+# rates, in xterm and kitty; names (xterm, kitty, sixel, halfblocks, local, ssh, 1MB/s, 256kB/s)
+# narrow the rows. It needs what the tests need (xvfb, xterm, kitty, openssh-server).
+if [ "${1:-}" = link ]; then
+  shift
+  scripts/setup-debian.sh --tests
+  cmake --build build-bench -j"$(nproc)" --target terminal-link-bench >/dev/null
+  exec build-bench/bench/terminal-link-bench "$@"
+fi
 cmake --build build-bench -j"$(nproc)" --target dromb-bench >/dev/null
 # Ten short repetitions each, interleaved at random, so that a disturbance from the rest of the
 # machine falls on both sides of a pair alike; the table keeps the fastest repetition.

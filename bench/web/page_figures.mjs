@@ -5,12 +5,13 @@
 import { statSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { setTimeout as delay } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 
 import { launchBrowser } from '../../tests/web/support/browser.mjs';
 import { keyRead } from '../../tests/web/support/demo_page.mjs';
-import { WebDist } from '../../tests/web/support/native_demo.mjs';
-import { serveFolder } from '../../tests/web/support/static_server.mjs';
+import { buildFolder, WebDist } from '../../tests/web/support/native_demo.mjs';
+import { servePage } from '../../tests/web/support/page_server.mjs';
 
 const Loads = 5;
 const IdleSeconds = 10;
@@ -27,11 +28,13 @@ const FloorFolder = dirname(fileURLToPath(import.meta.url));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 
-const server = await serveFolder(WebDist);
-let browser = await launchBrowser();
+const server = await servePage(WebDist);
+const launch = () => launchBrowser('chromium');
+let browser = await launch();
 
 async function openMenu(query) {
-  const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
   await page.goto(server.url + query);
   await keyRead(page);
   return page;
@@ -40,8 +43,8 @@ async function openMenu(query) {
 // CPU seconds of all renderer processes, and the page's main-thread task and script seconds,
 // over a stretch of idle wall time.
 async function idleCost(page) {
-  const system = await browser.newBrowserCDPSession();
-  const tab = await page.context().newCDPSession(page);
+  const system = await browser.target().createCDPSession();
+  const tab = await page.createCDPSession();
   await tab.send('Performance.enable');
   const renderers = async () => (await system.send('SystemInfo.getProcessInfo')).processInfo
     .filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
@@ -68,27 +71,28 @@ async function processCpu(system) {
 // The share of one core that each kind of process, and all together, took over EffectSeconds of
 // an effect, with the frames painted meanwhile.
 async function busyCost(query, effect) {
-  browser = await launchBrowser();
+  browser = await launch();
   const page = await openMenu(query);
   for (const key of effect.keys) await page.keyboard.press(key);
-  await page.waitForTimeout(effect.settle);
+  await delay(effect.settle);
   return measureBusy(page);
 }
 
 // A floor: a bare page changing its canvas at every animation frame (floor_page.html).
 async function floorCost(change) {
-  const floorServer = await serveFolder(FloorFolder);
-  browser = await launchBrowser();
-  const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+  const floorServer = await servePage(FloorFolder);
+  browser = await launch();
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
   await page.goto(`${floorServer.url}floor_page.html?change=${change}`);
-  await page.waitForTimeout(1000);
+  await delay(1000);
   const cost = await measureBusy(page);
   await floorServer.close();
   return cost;
 }
 
 async function measureBusy(page) {
-  const system = await browser.newBrowserCDPSession();
+  const system = await browser.target().createCDPSession();
   const frames0 = await page.evaluate(() => window.dromb.framesPainted);
   const cpu0 = await processCpu(system);
   const start = Date.now();
@@ -128,8 +132,8 @@ async function timeEffect(page, key) {
 }
 
 try {
-  const wasm = readFileSync(join(WebDist, 'dromb-demo.wasm'));
-  const script = statSync(join(WebDist, 'dromb-demo.js')).size;
+  const wasm = readFileSync(join(WebDist, buildFolder(), 'dromb-demo.wasm'));
+  const script = statSync(join(WebDist, buildFolder(), 'dromb-demo.js')).size;
   console.log(`module: dromb-demo.wasm ${kib(wasm.length)} (${kib(gzipSync(wasm, { level: 9 }).length)} gzipped), ` +
     `dromb-demo.js ${kib(script)}`);
 
@@ -144,12 +148,12 @@ try {
 
   // Each in a browser of its own, so that no other tab's renderer is counted.
   await browser.close();
-  browser = await launchBrowser();
+  browser = await launch();
   const blank = await browser.newPage();
-  await blank.goto(server.url + 'page.css');
+  await blank.goto(`${server.url}${buildFolder()}/page.css`);
   const baseline = await idleCost(blank);
   await browser.close();
-  browser = await launchBrowser();
+  browser = await launch();
   const page = await openMenu('?seed=1');
   const framesBefore = await page.evaluate(() => window.dromb.framesPainted);
   const idle = await idleCost(page);
@@ -169,7 +173,7 @@ try {
   rows.push({ name: 'floor: one pixel put each frame, no program', cost: await floorCost('pixel') });
   printCpuTable(rows);
 
-  browser = await launchBrowser();
+  browser = await launch();
   const wipe = await openMenu('?seed=1');
   await wipe.keyboard.press('d');
   await keyRead(wipe);

@@ -1,5 +1,6 @@
 // The window surface path's scaling of a whole frame, against the memory floor (memcpy of the
-// same bytes out) and, at 1x where the output is the same, against ExpandFrame.
+// same bytes out) and, at 1x where the output is the same, against ExpandFrame: a new screen every
+// frame (every row scaled again), and the pixel fade's frames at 60 Hz (a few hundred pixels new).
 #include <cstring>
 #include <random>
 #include <string>
@@ -24,14 +25,33 @@ platform::Surface PixelFadeLikeFrame() {
   return frame;
 }
 
-void Scale(benchmark::State& state, int width, int height) {
-  const platform::Surface frame = PixelFadeLikeFrame();
-  const platform::PictureScaler scaler(platform::PlacePicture(width, height, platform::ScaleChoice::Sharp));
+// The pixel fade sets some 47,600 pixels a second of the demo's time: about 800 per 60 Hz frame.
+constexpr int FadePixelsPerFrame = 800;
+
+// Each frame the whole place, as the surface path updates it for a frame whose changed box is the
+// whole screen. `newScreen`: every frame is another random screen; else each frame sets the pixel
+// fade's share of random pixels on the last.
+void Scale(benchmark::State& state, int width, int height, bool newScreen) {
+  platform::Surface frames[2] = {PixelFadeLikeFrame(), PixelFadeLikeFrame()};
+  std::mt19937 random(9);
+  for (int i = 0; i < platform::ScreenWidth * platform::ScreenHeight; ++i) {
+    frames[1].Set(i % platform::ScreenWidth, i / platform::ScreenWidth, static_cast<std::uint8_t>(32 + random() % 30));
+  }
+  platform::PictureScaler scaler(platform::PlacePicture(width, height, platform::ScaleChoice::Sharp));
   const platform::PicturePlacement& placement = scaler.Placement();
   const platform::PackedColors colors = platform::PackColors(platform::DefaultPalette());
   std::vector<std::uint32_t> out(static_cast<std::size_t>(placement.width) * placement.height);
+  std::size_t shown = 0;
   for (auto _ : state) {
-    scaler.Draw(frame, colors, {0, 0, placement.width, placement.height}, out.data(), placement.width);
+    if (newScreen) {
+      shown ^= 1;
+    } else {
+      for (int i = 0; i < FadePixelsPerFrame; ++i) {
+        frames[0].Set(static_cast<int>(random() % platform::ScreenWidth), static_cast<int>(random() % platform::ScreenHeight),
+                      static_cast<std::uint8_t>(32 + random() % 30));
+      }
+    }
+    scaler.Update(frames[shown], colors, {0, 0, placement.width, placement.height}, out.data(), placement.width);
     benchmark::ClobberMemory();
   }
 }
@@ -62,15 +82,21 @@ void RegisterPictureScalerBenchmarks() {
     const char* name;
     int width, height;
   };
-  for (const Size size : {Size{"1x", 800, 600}, Size{"2x", 1600, 1200}, Size{"1440x1080_sharp", 1920, 1080}}) {
+  for (const Size size : {Size{"1x", 800, 600}, Size{"2x", 1600, 1200}, Size{"1440x1080_sharp", 1920, 1080},
+                          Size{"2880x2160_sharp", 3840, 2160}}) {
     const std::string base = std::string("scale/") + size.name;
-    Register(base + "/ours", 1, [size](benchmark::State& state) { Scale(state, size.width, size.height); });
+    Register(base + "/new_screens", 1, [size](benchmark::State& state) { Scale(state, size.width, size.height, true); });
+    Register(base + "/pixel_fade", 1, [size](benchmark::State& state) { Scale(state, size.width, size.height, false); });
     Register(base + "/memcpy", 1, [size](benchmark::State& state) { CopyOut(state, size.width, size.height); });
-    AddFigure({std::string("Window surface scaling, ") + size.name + ", vs memcpy of the output", base + "/ours",
-               base + "/memcpy", {}});
+    // A new screen is scaled whole, and its pixels stored past the caches where the copy's stay
+    // in them; a busy effect's frame costs about as much as copying the place once.
+    AddFigure({std::string("Window surface scaling, ") + size.name + ", new screens, vs memcpy of the output",
+               base + "/new_screens", base + "/memcpy", {Target::Kind::RatioAtMost, 4.5}});
+    AddFigure({std::string("Window surface scaling, ") + size.name + ", pixel fade frames, vs memcpy of the output",
+               base + "/pixel_fade", base + "/memcpy", {Target::Kind::RatioAtMost, 1.3}});
   }
   Register("scale/1x/expand_frame", 1, [](benchmark::State& state) { Expand(state); });
-  AddFigure({"Window surface scaling, 1x, vs ExpandFrame", "scale/1x/ours", "scale/1x/expand_frame", {}});
+  AddFigure({"Window surface scaling, 1x, new screens, vs ExpandFrame", "scale/1x/new_screens", "scale/1x/expand_frame", {}});
 }
 
 }  // namespace bench

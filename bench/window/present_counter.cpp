@@ -13,21 +13,23 @@
 
 namespace {
 
-bench::PresentCounts* Counts() {
-  static bench::PresentCounts* counts = [] () -> bench::PresentCounts* {
-    const char* path = std::getenv(bench::PresentCounterVariable);
-    if (!path) return nullptr;
-    const int file = open(path, O_RDWR);
-    if (file < 0) return nullptr;
-    void* shared = mmap(nullptr, sizeof(bench::PresentCounts), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
-    close(file);
-    return shared == MAP_FAILED ? nullptr : static_cast<bench::PresentCounts*>(shared);
-  }();
-  return counts;
+bench::PresentCounts* counts = nullptr;
+
+// Maps the shared file as the library loads, before the program's main, and takes the variable
+// out of the environment: the program checks every DROMB_* name it finds and would refuse one it
+// does not know.
+__attribute__((constructor)) void MapCounts() {
+  const char* path = std::getenv(bench::PresentCounterVariable);
+  if (!path) return;
+  const int file = open(path, O_RDWR);
+  unsetenv(bench::PresentCounterVariable);
+  if (file < 0) return;
+  void* shared = mmap(nullptr, sizeof(bench::PresentCounts), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+  close(file);
+  if (shared != MAP_FAILED) counts = static_cast<bench::PresentCounts*>(shared);
 }
 
 void Count() {
-  bench::PresentCounts* counts = Counts();
   if (!counts) return;
   if (counts->presents.fetch_add(1) == 0) {
     timespec now{};

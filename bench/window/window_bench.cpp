@@ -1,8 +1,10 @@
 // The window's cost on this machine, per presenting path: CPU, presents and wake-ups a second
 // while the menu waits and while three busy effects run, at 800x600 and fullscreen, beside a bare
 // SDL loop that presents a changing frame at 60 Hz the same way; time to the first present; peak
-// RSS. Every run is the real program under a private Xvfb, its presents counted by a preloaded
-// counter (SDL's present calls), its CPU and wake-ups read from /proc.
+// RSS. Then the targets: the surface path's fullscreen pixel fade against the bare loop on desktops
+// of 1920x1080 and 3840x2160, the best of a few alternating runs of each. Every run is the real
+// program under a private Xvfb, its presents counted by a preloaded counter (SDL's present calls),
+// its CPU and wake-ups read from /proc.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -33,7 +35,15 @@ namespace {
 constexpr double SettleSeconds = 1.0;   // After the first present, before measuring.
 constexpr double MeasureSeconds = 4.0;
 constexpr int FirstPresentRuns = 7;     // The median of these.
+constexpr int TargetRuns = 3;           // Alternating runs of the program and the floor; the best of each.
 constexpr int DesktopWidth = 1920, DesktopHeight = 1080;
+
+// The fullscreen pixel fade on the surface path against the bare loop, per desktop size.
+struct TargetCase {
+  int width, height;
+  double limit;  // The program's CPU at most this many times the floor's.
+};
+constexpr TargetCase TargetCases[] = {{1920, 1080, 1.5}, {3840, 2160, 1.3}};
 
 std::uint64_t MonotonicNanos() {
   timespec now{};
@@ -146,7 +156,9 @@ int FloorLoop(bool gpu, bool fullscreen) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });  // As the program does: late errors at the end.
-  const int width = fullscreen ? DesktopWidth : 800, height = fullscreen ? DesktopHeight : 600;
+  SDL_DisplayMode desktop{};
+  if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) != 0) return 1;
+  const int width = fullscreen ? desktop.w : 800, height = fullscreen ? desktop.h : 600;
   SDL_Window* window = SDL_CreateWindow("floor", 0, 0, width, height, fullscreen ? SDL_WINDOW_BORDERLESS : 0);
   const SDL_Rect place{(width - height * 4 / 3) / 2, 0, height * 4 / 3, height};
   SDL_Renderer* renderer = gpu ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -249,5 +261,35 @@ int main(int argc, char** argv) {
     std::printf("| %-7s | %4.0f ms | %10.0f ms |\n", path, Median(firstPresents[std::string(path) + " program"]),
                 Median(firstPresents[std::string(path) + " floor"]));
   }
+  server.reset();
+
+  std::printf("\nTargets: surface path, pixel fade fullscreen, CPU against the bare SDL loop fullscreen (best of %d "
+              "runs each)\n\n",
+              TargetRuns);
+  std::printf("| desktop   | program | floor  | ratio | target | met? |\n|-----------|---------|--------|-------|--------|------|\n");
+  int missed = 0;
+  for (const TargetCase& target : TargetCases) {
+    auto desktop = testing_support::XServer::Start(target.width, target.height, why);
+    if (!desktop) {
+      std::fprintf(stderr, "window-bench: %s\n", why.c_str());
+      return 1;
+    }
+    double program = 1e9, floor = 1e9;
+    for (int run = 0; run < TargetRuns; ++run) {
+      MeasuredRun demo({binary.string()},
+                       {{"DISPLAY", desktop->Name()}, {"DROMB_RENDERER", "surface"}, {"DROMB_SCRIPT", "d g"},
+                        {"DROMB_FULLSCREEN", "1"}},
+                       directory);
+      program = std::min(program, demo.Measure().cpuPercent);
+      MeasuredRun bare({self, "--floor", "surface", "fullscreen"}, {{"DISPLAY", desktop->Name()}}, directory);
+      floor = std::min(floor, bare.Measure().cpuPercent);
+    }
+    const double ratio = floor > 0 ? program / floor : 0;
+    const bool met = floor > 0 && ratio <= target.limit;
+    missed += met ? 0 : 1;
+    std::printf("| %4dx%-4d | %6.1f%% | %5.1f%% | %5.2f | <= %.1f | %-4s |\n", target.width, target.height, program, floor,
+                ratio, target.limit, met ? "yes" : "NO");
+  }
+  std::printf("%s\n", missed == 0 ? "Every target met." : (std::to_string(missed) + " target(s) missed.").c_str());
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/display/display_factory.h"
+#include "platform/display/front_end_factory.h"
 #include "platform/files/output_file.h"
 #include "platform/files/path_text.h"
 #include "platform/runtime_exit.h"
@@ -43,15 +43,18 @@ Settings ProtectFilesRead(Settings settings) {
 
 Platform::Platform(PlatformOptions options)
     : settings_(ProtectFilesRead(std::move(options.settings))),
-      display_(options.display ? std::move(options.display) : MakeDisplay(settings_)),
+      frontEnd_(options.frontEnd ? std::move(options.frontEnd) : MakeFrontEnd(settings_)),
       currentDirectory_(std::move(options.currentDirectory)),
       textScreen_(options.textScreen ? *options.textScreen : std::cout),
       errors_(options.errors ? *options.errors : std::cerr),
       trace_(options.trace ? std::move(*options.trace) : OpenTrace(settings_.tracePath)),
       script_(ParseScript(settings_.script)),
-      pacer_(*display_, screen_, clock_, settings_.speed),
-      recorder_(screen_, clock_, errors_, settings_.recordPath, PathFromUtf8(settings_.screenshotDirectory)),
-      input_(pacer_, recorder_) {
+      presenter_(*frontEnd_, screen_, drawings_),
+      pacer_(*frontEnd_, presenter_, clock_, settings_.speed),
+      recorder_(screen_, drawings_, clock_, errors_, settings_.recordPath,
+                PathFromUtf8(settings_.screenshotDirectory)),
+      commands_(pacer_, recorder_),
+      input_(commands_) {
   generator_.Seed(settings_.seed.value_or(TimeOfDaySeed()));
   ScheduleCheckpoint();
 }
@@ -101,7 +104,7 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
     return;
   }
   std::string reason;
-  if (!display_->Open(reason)) {
+  if (!frontEnd_->Open(reason)) {
     errors_ << "dromb-demo: " << reason << std::endl;
     fail(GraphStatus::NotDetected);
     return;
@@ -112,12 +115,13 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
   screen_.Fill(0);
   status_ = GraphStatus::Ok;
   pacer_.Start();
+  presenter_.Start();
 }
 
 void Platform::CloseGraphics() {
   if (!graphicsOpen_) return;
   graphicsOpen_ = false;
-  display_->Close();
+  frontEnd_->Close();
 }
 
 GraphStatus Platform::TakeStatus() {
@@ -153,7 +157,7 @@ void Platform::ScheduleCheckpoint() {
 }
 
 void Platform::ExitIfQuitRequested() {
-  if (input_.QuitRequested()) Exit(255);
+  if (input_.QuitRequested() || quitSignals_.Pending()) Exit(255);
 }
 
 // Console services.
@@ -211,6 +215,7 @@ void Platform::ActOnBreak() {
 
 // A trace that cannot be written ends the run: a cut trace would pass for a whole one.
 void Platform::TraceFailed() {
+  ExitIfQuitRequested();  // The write that failed was interrupted by the end the user asked for.
   if (const std::optional<std::string> failure = trace_.TakeFailure()) {
     errors_ << "dromb-demo: " << *failure << std::endl;
     Exit(2);
@@ -244,7 +249,9 @@ void Platform::ScriptKey(Keystroke key) { input_.DeliverKey(key); }
 void Platform::ScriptBreak() { input_.DeliverBreak(); }
 
 void Platform::ScriptShot(const std::string& path) {
-  if (!recorder_.WriteShot(path)) Exit(2);
+  if (recorder_.WriteShot(path)) return;
+  ExitIfQuitRequested();
+  Exit(2);
 }
 
 // The active platform.

@@ -1,4 +1,4 @@
-// The platform behind the API: screen, drawing state, keyboard, clock, script, trace, display.
+// The platform behind the API: screen, drawing state, keyboard, clock, script, trace, front end.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,10 @@
 
 #include "platform/clock/pacer.h"
 #include "platform/clock/virtual_clock.h"
-#include "platform/display/display.h"
+#include "platform/command_runner.h"
+#include "platform/display/front_end.h"
+#include "platform/display/frame_presenter.h"
+#include "platform/display/quit_signals.h"
 #include "platform/driver/driver_file.h"
 #include "platform/input_delivery.h"
 #include "platform/keyboard/key_buffer.h"
@@ -28,7 +31,7 @@ namespace platform {
 
 struct PlatformOptions {
   Settings settings;
-  std::unique_ptr<Display> display;              // Null: the one the settings choose.
+  std::unique_ptr<FrontEnd> frontEnd;              // Null: the one the settings choose.
   std::filesystem::path currentDirectory = ".";  // Where InitGraph looks for the driver file.
   std::ostream* textScreen = nullptr;            // The text screen; null is standard output.
   std::ostream* errors = nullptr;                // Platform diagnostics; null is standard error.
@@ -36,8 +39,9 @@ struct PlatformOptions {
 };
 
 // The coordinator of the parts: graphics mode and the guard, the virtual timeline's checkpoints,
-// key requests and every way out live here; pacing against the wall clock is the pacer's, the
-// recording and screenshots the recorder's, front-end input the input delivery's.
+// key requests and every way out live here; pacing against the wall clock is the pacer's, frames
+// and the status line the presenter's, the recording and screenshots the recorder's, front-end
+// input the input delivery's, the platform's own keys the command runner's.
 class Platform final : private ScriptTarget {
  public:
   explicit Platform(PlatformOptions options);  // Throws SettingError for a bad script or trace file.
@@ -79,10 +83,8 @@ class Platform final : private ScriptTarget {
     clock_.Advance(pacer_.Cost(op, pixels));
     if (clock_.Now() >= nextCheckpoint_ || --opsUntilCheckpoint_ <= 0) [[unlikely]] Checkpoint();
   }
-  void MarkDrawn() {  // The screen changed since the last frame shown and recorded.
-    pacer_.MarkDirty();
-    recorder_.MarkDirty();
-  }
+  // The screen was drawn on: the next frame shown, and the next recorded, look for what changed.
+  void MarkDrawn() { ++drawings_; }
 
   // Console services.
   std::uint8_t ReadKey();
@@ -94,7 +96,7 @@ class Platform final : private ScriptTarget {
   void Randomize();
   [[noreturn]] void Halt(int code);
 
-  // Restores the display, finishes the recording and flushes the trace; every way out calls it,
+  // Restores the front end, finishes the recording and flushes the trace; every way out calls it,
   // twice is harmless.
   void Shutdown();
   bool RecordingFailed() const { return recorder_.Failed(); }  // Known once Shutdown has run.
@@ -113,25 +115,31 @@ class Platform final : private ScriptTarget {
   void TraceFailed();  // Reports a failed trace write once and ends the run with 2.
   [[noreturn]] void EndScriptUsedUp();
 
+  // First in, last out: from before the first output file is opened until after the last is
+  // closed, a signal to end is a request to end (exit code 255), even with no front end open.
+  QuitSignals quitSignals_;
   Settings settings_;
-  std::unique_ptr<Display> display_;
+  std::unique_ptr<FrontEnd> frontEnd_;
   std::filesystem::path currentDirectory_;
   std::ostream& textScreen_;
   std::ostream& errors_;
   Trace trace_;
 
   Surface screen_;
+  std::uint64_t drawings_ = 0;  // Drawing operations on the screen so far: a new frame wherever it moved.
   DrawingState state_;
   VirtualClock clock_;
   RandomGenerator generator_;
   ScriptPlayer script_;
+  FramePresenter presenter_;
   Pacer pacer_;
   ScreenRecorder recorder_;
+  CommandRunner commands_;
   InputDelivery input_;
 
   std::vector<std::string> installedDrivers_;
   GraphStatus status_ = GraphStatus::Ok;
-  bool graphicsOpen_ = false;  // The driver loaded and the display open: drawing is allowed.
+  bool graphicsOpen_ = false;  // The driver loaded and the front end open: drawing is allowed.
   Aspect aspect_;
 
   VirtualNanos nextCheckpoint_ = 0;  // The virtual time of the next checkpoint at the latest.

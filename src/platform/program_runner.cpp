@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/command_line.h"
+#include "platform/display/quit_signals.h"
 #include "platform/files/path_text.h"
 #include "platform/files/standard_streams.h"
 #include "platform/process_strings.h"
@@ -69,6 +70,8 @@ int RunProgram(ProgramEntryPoint entry, PlatformOptions options) {
   try {
     platform.emplace(std::move(options));
   } catch (const SettingError& error) {
+    // A pipe given as a file that still had no reader when the user asked the program to end.
+    if (QuitSignals::Arrived()) return 255;
     errors << "dromb-demo: " << error.what() << std::endl;
     return 2;
   }

@@ -76,6 +76,23 @@ TEST_F(Install, TheLauncherRunsFromAnotherDirectoryAndWritesThere) {
   EXPECT_FALSE(std::filesystem::exists(prefix_ / "lib/dromb-demo/pictures"));
 }
 
+// A shell's $(pwd) drops the newlines a directory's name ends with: the launcher must not, even
+// when a directory of the shorter name lies beside it.
+TEST_F(Install, TheLauncherKeepsTheDirectorysNameExactly) {
+  std::filesystem::create_directories(root_ / "wd/pictures");
+  const std::string snapshot = testing_support::BuildsOwnMenuSnapshot();
+  ASSERT_FALSE(snapshot.empty());
+  for (const char* name : {"wd\n", "wd\n\n\n", "\n", "ends in a space \n "}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(name)));
+    const std::filesystem::path user = root_ / name;
+    const BinaryRun run = testing_support::PlayMenuThrough(prefix_ / "bin/dromb-demo", user);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(ReadText(user / "pictures/menu.png") == snapshot) << "no snapshot, or another, in the directory";
+    EXPECT_FALSE(std::filesystem::exists(root_ / "wd/pictures/menu.png")) << "the snapshot went to the sibling";
+  }
+}
+
 TEST_F(Install, TheLauncherPassesArgumentsOnAndWorksThroughALink) {
   std::filesystem::create_symlink(prefix_ / "bin/dromb-demo", root_ / "linked-demo");
   const BinaryRun version = testing_support::RunCommand({{"--version"}, root_ / "linked-demo"}, root_, {});

@@ -265,10 +265,13 @@ void PrintTo(const WayOut& way, std::ostream* os) { *os << way.what; }
 
 class WaysOut : public TerminalFrontEnd, public ::testing::WithParamInterface<WayOut> {};
 
+// ...and leaving no temporary file of the trace behind.
 TEST_P(WaysOut, RestoreTheTerminal) {
   const WayOut& way = GetParam();
   if (!way.withDriverFile) std::filesystem::remove(directory_ / "SVGA256.BGI");
-  Start(way.settings);
+  std::vector<std::string> settings = way.settings;
+  settings.push_back("DROMB_TRACE=calls.txt");
+  Start(settings);
   if (way.waitForPicture) {
     ASSERT_TRUE(WaitForPicture()) << Capture();
   }
@@ -276,6 +279,9 @@ TEST_P(WaysOut, RestoreTheTerminal) {
   if (way.signal) SendSignal(way.signal);
   EXPECT_EQ(WaitForExit(), way.exitCode);
   ExpectTerminalRestored();
+  for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,8 +295,17 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{.what = "SIGUSR1", .signal = SIGUSR1, .exitCode = 255},
                       WayOut{.what = "SIGUSR2", .signal = SIGUSR2, .exitCode = 255},
                       WayOut{.what = "SIGALRM", .signal = SIGALRM, .exitCode = 255},
+                      WayOut{.what = "SIGXCPU, the CPU-time limit", .signal = SIGXCPU, .exitCode = 255},
+                      WayOut{.what = "SIGVTALRM", .signal = SIGVTALRM, .exitCode = 255},
+                      WayOut{.what = "SIGPROF", .signal = SIGPROF, .exitCode = 255},
+                      WayOut{.what = "SIGIO", .signal = SIGIO, .exitCode = 255},
+                      WayOut{.what = "SIGPWR", .signal = SIGPWR, .exitCode = 255},
+                      WayOut{.what = "SIGSTKFLT", .signal = SIGSTKFLT, .exitCode = 255},
+                      WayOut{.what = "SIGRTMIN", .signal = SIGRTMIN, .exitCode = 255},
                       // The shell reports death by signal N as 128 + N.
                       WayOut{.what = "a crash", .signal = SIGABRT, .exitCode = 128 + SIGABRT},
+                      WayOut{.what = "GLib's fatal error, SIGTRAP", .signal = SIGTRAP, .exitCode = 128 + SIGTRAP},
+                      WayOut{.what = "a forbidden system call, SIGSYS", .signal = SIGSYS, .exitCode = 128 + SIGSYS},
                       WayOut{.what = "a snapshot that cannot be written",
                              .settings = {"DROMB_SCRIPT=wait shot:/nonexistent-directory/menu.png"},
                              .exitCode = 2,

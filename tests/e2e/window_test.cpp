@@ -4,11 +4,13 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "support/demo_directory.h"
+#include "support/gif_reader.h"
 #include "support/png_reader.h"
 #include "support/run_binary.h"
 #include "support/test_platform.h"
@@ -165,13 +167,52 @@ TEST_P(WindowDemo, ClosingTheWindowInsideAnEffectEndsWithCode255) {
   EXPECT_EQ(run.exitCode, 255) << run.err;
 }
 
-TEST_P(WindowDemo, SigtermInsideAnEffectEndsWithCode255) {
+// A window destroyed under the program by another client leaves nothing to show on and no keys
+// to read: the program ends as if the window had been closed.
+TEST_P(WindowDemo, AWindowDestroyedByAnotherClientEndsWithCode255) {
   START_OR_SKIP(1024, 768);
-  ASSERT_TRUE(server_->Type(window_, "e"));
+  ASSERT_TRUE(server_->Type(window_, "d g"));  // The pixel fade: it only looks for a key.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  demo_->Signal(SIGTERM);
+  server_->Destroy(window_);
   const BinaryRun run = demo_->Wait(20);
   EXPECT_EQ(run.exitCode, 255) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+// The X server gone (killed, the session ended): the program ends as if its window had been
+// closed, its trace complete and its recording closed, and no temporary file is left.
+TEST_P(WindowDemo, LosingTheDisplayFinishesTheTraceAndTheRecording) {
+  START_OR_SKIP(1024, 768, {{"DROMB_TRACE", "calls.txt"}, {"DROMB_RECORD", "run.gif"}});
+  ASSERT_TRUE(server_->Type(window_, "e"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  server_->Kill();
+  const BinaryRun run = demo_->Wait(20);
+  EXPECT_EQ(run.exitCode, 255) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::ifstream in(directory_ / "calls.txt", std::ios::binary);
+  const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(trace.empty());
+  EXPECT_TRUE(trace.starts_with("InstallUserDriver \"SVGA256\" -> 1\n"));
+  EXPECT_EQ(trace.back(), '\n');
+  EXPECT_GT(testing_support::ReadAnimatedGif(directory_ / "run.gif").frames.size(), 1u);
+  for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
+}
+
+// A signal from a user, and those of the CPU-time limit and of a real-time timer.
+TEST_P(WindowDemo, SignalsInsideAnEffectEndWithCode255) {
+  for (const int signal : {SIGTERM, SIGXCPU, SIGRTMIN}) {
+    SCOPED_TRACE(signal);
+    START_OR_SKIP(1024, 768);
+    ASSERT_TRUE(server_->Type(window_, "e"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    demo_->Signal(signal);
+    const BinaryRun run = demo_->Wait(20);
+    EXPECT_EQ(run.exitCode, 255) << run.err;
+    demo_.reset();
+    server_.reset();
+  }
 }
 
 // Fullscreen and back, three times, each time the whole picture at a whole factor: with a window

@@ -28,11 +28,11 @@ std::filesystem::path MakeTempDirectory() {
 TestPlatform::TestPlatform(TestPlatformOptions options) : directory_(MakeTempDirectory()) {
   if (options.withDriverFile) std::filesystem::copy_file(DROMB_DRIVER_FILE, directory_ / "SVGA256.BGI");
   platform::PlatformOptions platformOptions;
-  platformOptions.settings.video = platform::VideoChoice::Headless;
+  platformOptions.settings.frontEnd = platform::FrontEndChoice::Headless;
   platformOptions.settings.seed = options.seed;
   platformOptions.settings.script = options.script;
   platformOptions.settings.speed = options.speed;
-  platformOptions.display = std::make_unique<platform::HeadlessDisplay>();
+  platformOptions.frontEnd = std::make_unique<platform::HeadlessFrontEnd>();
   platformOptions.currentDirectory = directory_;
   platformOptions.textScreen = &textScreen_;
   platformOptions.errors = &errors_;

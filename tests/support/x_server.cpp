@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -124,6 +125,16 @@ std::vector<platform::Rgb> XServer::Capture(const WindowArea& area) {
                             static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   if (!image) return pixels;
   pixels.reserve(static_cast<std::size_t>(area.width) * area.height);
+  if (image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+      image->blue_mask == 0xFF && image->byte_order == LSBFirst) {
+    // Xvfb's usual format, read straight from the image: a bench takes many shots a second.
+    for (int y = 0; y < area.height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint8_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+      for (int x = 0; x < area.width; ++x) pixels.push_back({row[4 * x + 2], row[4 * x + 1], row[4 * x]});
+    }
+    XDestroyImage(image);
+    return pixels;
+  }
   for (int y = 0; y < area.height; ++y) {
     for (int x = 0; x < area.width; ++x) {
       const unsigned long value = XGetPixel(image, x, y);
@@ -164,6 +175,20 @@ bool XServer::Type(unsigned long window, const std::string& keys) {
   return std::system(command.c_str()) == 0;
 }
 
+bool XServer::Press(const std::string& keyName, bool control) {
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) return false;
+  const KeyCode key = XKeysymToKeycode(display_, XStringToKeysym(keyName.c_str()));
+  const KeyCode ctrl = XKeysymToKeycode(display_, XK_Control_L);
+  if (key == 0) return false;
+  if (control) XTestFakeKeyEvent(display_, ctrl, True, CurrentTime);
+  XTestFakeKeyEvent(display_, key, True, CurrentTime);
+  XTestFakeKeyEvent(display_, key, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(display_, ctrl, False, CurrentTime);
+  XSync(display_, False);
+  return true;
+}
+
 void XServer::RequestClose(unsigned long window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -174,6 +199,22 @@ void XServer::RequestClose(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
+}
+
+void XServer::Destroy(unsigned long window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
+void XServer::Kill() {
+  // Our own connection goes first: Xlib would end this process on finding it broken.
+  if (display_) XCloseDisplay(display_);
+  display_ = nullptr;
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
 }
 
 bool XServer::StartWindowManager(std::string& why) {

@@ -40,7 +40,13 @@ class XServer {
   std::string MismatchWithPicture(unsigned long window, const std::vector<std::uint8_t>& indices, int factor);
   // Focuses the window and types keys as xdotool names them ("b", "ctrl+Pause").
   bool Type(unsigned long window, const std::string& keys);
+  // Presses and releases one key, named as X names it ("x", "q"), with Control held when asked,
+  // through the XTest extension in this process: the key is on its way when this returns, so a
+  // bench can time what follows from here. The window must have the focus (Type gives it).
+  bool Press(const std::string& keyName, bool control = false);
   void RequestClose(unsigned long window);  // As a window manager's close button does.
+  void Destroy(unsigned long window);       // As another client may: xdotool windowclose.
+  void Kill();  // The server dies, as at a crash or the end of a session; the object is left inert.
   // Starts openbox on the server and waits until it manages windows; false, with why, if it cannot.
   bool StartWindowManager(std::string& why);
 

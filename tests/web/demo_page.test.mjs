@@ -2,14 +2,14 @@
 // picture pixel for pixel as the native build's headless run with the same seed and keys, by
 // WebGL and by the 2D canvas; the page says in plain words how the program ended, and its
 // layout does not move while it runs.
-import { describe, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 
-import { canvasRgba, firstDifference, keyRead, programEnd } from './support/demo_page.mjs';
-import { readIndexedPng } from './support/indexed_png.mjs';
+import { differenceFromSnapshot, keyRead, programEnd, shown, text } from './support/demo_page.mjs';
+import { press } from './support/keys.mjs';
 import { runHeadless } from './support/native_demo.mjs';
-import { useSession } from './support/page_session.mjs';
+import { inEveryBrowser, useSession } from './support/page_session.mjs';
 
 const Seed = 1;
 // The version the build gives the program, as CMake's project() states it.
@@ -19,8 +19,8 @@ const ProjectVersion = readFileSync(new URL('../../CMakeLists.txt', import.meta.
 const Keys = ['a', 'x', 'b', 'x', 'd', 'c', 'q'];
 const Quit = 'q';
 
-describe('the demo page', () => {
-  const session = useSession();
+inEveryBrowser('the demo page', (browserName) => {
+  const session = useSession(browserName);
 
   // Both ways of drawing: the page takes WebGL on a graphics processor and the 2D canvas where
   // WebGL is missing or drawn in software; the query string chooses either.
@@ -32,23 +32,23 @@ describe('the demo page', () => {
       const { page, context, errors } = await session.open(`?seed=${Seed}${query}`);
       assert.equal(await page.evaluate(() => window.dromb.renderer), renderer);
       for (const [step, key] of [null, ...Keys].entries()) {
-        if (key !== null) await page.keyboard.press(key);
+        if (key !== null) await press(page, key);
         await keyRead(page);
-        const expected = readIndexedPng(native.shots[step]).rgba;
-        const difference = firstDifference(await canvasRgba(page), expected);
+        const expected = native.shots[step];
+        const difference = await differenceFromSnapshot(page, expected);
         assert.equal(difference, null, `at the key read after ${key ?? 'the start'} (step ${step})`);
       }
-      await page.keyboard.press(Quit);
+      await press(page, Quit);
       assert.equal(await programEnd(page), 0);
-      assert.equal(await page.textContent('#ended-text'), 'The demo has ended.');
-      assert.equal(await page.textContent('#ended-code'), 'exit code 0');
+      assert.equal(await text(page, '#ended-text'), 'The demo has ended.');
+      assert.equal(await text(page, '#ended-code'), 'exit code 0');
       assert.deepEqual(errors, []);
       await context.close();
     });
   }
 
   test('a lost WebGL context comes back with the same picture', async () => {
-    const menu = readIndexedPng(runHeadless(Seed, [], Quit).shots[0]).rgba;
+    const menu = runHeadless(Seed, [], Quit).shots[0];
     const { page, context, errors } = await session.open(`?seed=${Seed}&renderer=webgl`);
     await keyRead(page);
     await page.evaluate(async () => {
@@ -64,12 +64,12 @@ describe('the demo page', () => {
       loser.restoreContext();
       await restored;
     });
-    assert.equal(firstDifference(await canvasRgba(page), menu), null);
+    assert.equal(await differenceFromSnapshot(page, menu), null);
     // And it goes on drawing: the colour chart.
-    await page.keyboard.press('b');
+    await press(page, 'b');
     await keyRead(page);
-    const chart = readIndexedPng(runHeadless(Seed, ['b'], Quit).shots[1]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), chart), null);
+    const chart = runHeadless(Seed, ['b'], Quit).shots[1];
+    assert.equal(await differenceFromSnapshot(page, chart), null);
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -77,26 +77,26 @@ describe('the demo page', () => {
   test('the Break control ends with code 255 in plain words, and the page starts it again', async () => {
     const { page, context, errors } = await session.open(`?seed=${Seed}`);
     await keyRead(page);
-    // Headless Chromium draws WebGL in software: the page chooses the 2D canvas by itself.
+    // Headless browsers draw WebGL in software: the page chooses the 2D canvas by itself.
     assert.equal(await page.evaluate(() => window.dromb.renderer), '2d');
     // The platform's own keys reach the platform, not the program: Ctrl+F12 speeds it up.
-    assert.equal(await page.textContent('#status'), 'speed normal');
-    await page.keyboard.press('Control+F12');
+    assert.equal(await text(page, '#status'), 'speed normal');
+    await press(page, 'Control+F12');
     await page.waitForFunction(() => document.getElementById('status').textContent !== 'speed normal');
-    assert.match(await page.textContent('#status'), /^speed /);
+    assert.match(await text(page, '#status'), /^speed /);
     await keyRead(page);
     await page.click('#break');
     assert.equal(await programEnd(page), 255);
-    assert.equal(await page.textContent('#ended-text'), 'Stopped with Break.');
-    assert.equal(await page.textContent('#ended-code'), 'exit code 255');
-    assert.match(await page.textContent('#console'), /\^C/);
+    assert.equal(await text(page, '#ended-text'), 'Stopped with Break.');
+    assert.equal(await text(page, '#ended-code'), 'exit code 255');
+    assert.match(await text(page, '#console'), /\^C/);
 
     await page.click('#again');
     await keyRead(page);
-    assert.equal(await page.isHidden('#ended'), true);
-    const menu = readIndexedPng(runHeadless(Seed, [], Quit).shots[0]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), menu), null, 'the menu of the new run');
-    await page.keyboard.press(Quit);
+    assert.equal(!(await shown(page, '#ended')), true);
+    const menu = runHeadless(Seed, [], Quit).shots[0];
+    assert.equal(await differenceFromSnapshot(page, menu), null, 'the menu of the new run');
+    await press(page, Quit);
     assert.equal(await programEnd(page), 0);
     assert.deepEqual(errors, []);
     await context.close();
@@ -106,15 +106,15 @@ describe('the demo page', () => {
     // A script from the query string plays its key; no user touches the page.
     const { page, context } = await session.open(`?seed=${Seed}&script=b`);
     await keyRead(page);
-    const chart = readIndexedPng(runHeadless(Seed, ['b'], Quit).shots[1]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), chart), null);
+    const chart = runHeadless(Seed, ['b'], Quit).shots[1];
+    assert.equal(await differenceFromSnapshot(page, chart), null);
     await context.close();
 
     const bad = await session.open('?speed=warp');
     assert.equal(await programEnd(bad.page), 2);
-    assert.match(await bad.page.textContent('#ended-text'), /^The demo could not start: DROMB_SPEED: expected .*, got 'warp'\.?$/);
-    assert.equal(await bad.page.textContent('#ended-code'), 'exit code 2');
-    assert.match(await bad.page.textContent('#console'), /DROMB_SPEED: expected .*, got 'warp'/);
+    assert.match(await text(bad.page, '#ended-text'), /^The demo could not start: DROMB_SPEED: expected .*, got 'warp'\.?$/);
+    assert.equal(await text(bad.page, '#ended-code'), 'exit code 2');
+    assert.match(await text(bad.page, '#console'), /DROMB_SPEED: expected .*, got 'warp'/);
     await bad.context.close();
   });
 
@@ -125,24 +125,24 @@ describe('the demo page', () => {
     const start = await place();
 
     await page.click('#keys');
-    assert.equal(await page.isVisible('#help'), true);
-    assert.match(await page.textContent('#help'), /Ctrl\+F5.*PNG/s);
-    assert.equal(await page.textContent('#help-version'), `dromb-demo ${ProjectVersion}`);
+    assert.equal(await shown(page, '#help'), true);
+    assert.match(await text(page, '#help'), /Ctrl\+F5.*PNG/s);
+    assert.equal(await text(page, '#help-version'), `dromb-demo ${ProjectVersion}`);
     assert.equal(await place(), start, 'with the key help open');
     // The panel takes no keys: C starts the text glow while it is open.
-    await page.keyboard.press('c');
+    await press(page, 'c');
     await page.waitForFunction(() => window.dromb.state === 'running');
-    await page.keyboard.press('Control+F11');
+    await press(page, 'Control+F11');
     await page.waitForFunction(() => /^speed /.test(document.getElementById('status').textContent) &&
       document.getElementById('status').textContent !== 'speed normal');
     assert.equal(await place(), start, 'with a new status');
     await page.click('#help-close');
-    assert.equal(await page.isHidden('#help'), true);
+    assert.equal(!(await shown(page, '#help')), true);
 
     await page.click('#break');  // Read by the menu after the glow: the break comes with a key.
-    await page.keyboard.press('x');
+    await press(page, 'x');
     assert.equal(await programEnd(page), 255);
-    assert.notEqual(await page.textContent('#console'), '');
+    assert.notEqual(await text(page, '#console'), '');
     assert.equal(await place(), start, 'with the console text and the end panel shown');
     assert.deepEqual(errors, []);
     await context.close();

@@ -1,30 +1,25 @@
 // A second visit without a network: the service worker has kept the page and the module, the page
 // says that it works offline, and the demo runs from the kept copy.
-import { describe, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { canvasRgba, firstDifference, keyRead } from './support/demo_page.mjs';
-import { readIndexedPng } from './support/indexed_png.mjs';
+import { differenceFromSnapshot, keyRead, text } from './support/demo_page.mjs';
 import { runHeadless, WebDist } from './support/native_demo.mjs';
-import { useSession } from './support/page_session.mjs';
-import { serveFolder } from './support/static_server.mjs';
+import { inEveryBrowser, openPage, useSession } from './support/page_session.mjs';
+import { servePage } from './support/page_server.mjs';
 
 const Seed = 1;
 
-describe('offline', () => {
-  const session = useSession();
+inEveryBrowser('offline', (browserName) => {
+  const session = useSession(browserName);
 
   test('the page reloads and plays with its server gone', async () => {
     // A server of this test's own, so that stopping it takes the network from this page only.
-    const server = await serveFolder(WebDist);
-    const context = await session.browser.newContext();
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.goto(`${server.url}?seed=${Seed}`);
+    const server = await servePage(WebDist);
+    const { page, context, errors } = await openPage(session.browser, `${server.url}?seed=${Seed}`);
     await keyRead(page);
     await page.waitForFunction(() => window.dromb.offline === true);
-    assert.equal(await page.textContent('#offline'), 'works offline');
+    assert.equal(await text(page, '#offline'), 'works offline');
     // The manifest the page links names an icon that the server has.
     const manifestUrl = await page.evaluate(() => document.querySelector('link[rel=manifest]').href);
     const manifest = await (await fetch(manifestUrl)).json();
@@ -40,15 +35,15 @@ describe('offline', () => {
     await assert.rejects(fetch(server.url), 'the server is gone');
     await page.reload();
     await keyRead(page);
-    const menu = readIndexedPng(runHeadless(Seed, [], 'q').shots[0]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), menu), null);
+    const menu = runHeadless(Seed, [], 'q').shots[0];
+    assert.equal(await differenceFromSnapshot(page, menu), null);
     await page.waitForFunction(() => window.dromb.offline === true);
-    assert.equal(await page.textContent('#offline'), 'works offline');
+    assert.equal(await text(page, '#offline'), 'works offline');
     // The query string still gives the settings: the kept page is one file for every query.
     await page.goto(`${server.url}?seed=${Seed}&script=b`);
     await keyRead(page);
-    const chart = readIndexedPng(runHeadless(Seed, ['b'], 'q').shots[1]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), chart), null);
+    const chart = runHeadless(Seed, ['b'], 'q').shots[1];
+    assert.equal(await differenceFromSnapshot(page, chart), null);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -1,13 +1,13 @@
 // The page on a phone, as a visitor with no keyboard uses it: the on-screen keys drive the whole
 // tour of the main menu, the picture at every key read equal to the native run's, and the picture
 // at a phone's width is scaled up by the sharp rule, never shrunk or blurred.
-import { describe, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { setTimeout as delay } from 'node:timers/promises';
 
-import { canvasRgba, firstDifference, keyRead, programEnd } from './support/demo_page.mjs';
-import { readIndexedPng } from './support/indexed_png.mjs';
+import { differenceFromSnapshot, keyRead, programEnd, shown, text } from './support/demo_page.mjs';
 import { runHeadless } from './support/native_demo.mjs';
-import { Phone, useSession } from './support/page_session.mjs';
+import { inEveryBrowser, Phone, useSession } from './support/page_session.mjs';
 
 const Seed = 1;
 
@@ -30,8 +30,8 @@ const Tour = [
   { tap: 'Space', native: '<Space>' },
 ];
 
-describe('the page on a phone', () => {
-  const session = useSession();
+inEveryBrowser('the page on a phone', (browserName) => {
+  const session = useSession(browserName, { touch: true });
 
   test('the on-screen keys take a visitor through the main menu and out', async () => {
     const nativeKeys = Tour.filter((step) => step.native).map((step) => step.native);
@@ -42,8 +42,8 @@ describe('the page on a phone', () => {
     const { page, context, errors } = await session.open(`?seed=${Seed}&speed=max`, Phone);
     const tap = (key) => page.tap(`#touch-keys [data-key="${key}"]`);
     await keyRead(page);
-    assert.equal(await page.isVisible('#touch-keys'), true);
-    assert.equal(firstDifference(await canvasRgba(page), readIndexedPng(mainMenu).rgba), null, 'at the start');
+    assert.equal(await shown(page, '#touch-keys'), true);
+    assert.equal(await differenceFromSnapshot(page, mainMenu), null, 'at the start');
 
     let shot = 0;
     for (const step of Tour) {
@@ -51,43 +51,43 @@ describe('the page on a phone', () => {
       let expected;
       if (step.until) {
         await page.waitForFunction(() => window.dromb.state === 'running');
-        await page.waitForTimeout(200);
+        await delay(200);
         await tap(step.until);
         expected = mainMenu;
       } else {
         expected = native.shots[++shot];
       }
       await keyRead(page);
-      const difference = firstDifference(await canvasRgba(page), readIndexedPng(expected).rgba);
+      const difference = await differenceFromSnapshot(page, expected);
       assert.equal(difference, null, `at the key read after the tap on ${step.tap}`);
     }
     await tap('KeyQ');
     assert.equal(await programEnd(page), 0);
-    assert.equal(await page.textContent('#ended-text'), 'The demo has ended.');
+    assert.equal(await text(page, '#ended-text'), 'The demo has ended.');
 
     // The on-screen Break is the break request, as the Break key is.
     await page.tap('#again');
     await keyRead(page);
     await tap('Break');
     assert.equal(await programEnd(page), 255);
-    assert.equal(await page.textContent('#ended-text'), 'Stopped with Break.');
+    assert.equal(await text(page, '#ended-text'), 'Stopped with Break.');
     assert.deepEqual(errors, []);
     await context.close();
   });
 
-  test('at a phone\'s width the picture fills the width in whole-pixel blocks scaled smoothly', async () => {
+  test('at a phone\'s width the picture fills the width by the sharp rule, at the phone\'s own pixels', async () => {
     const { page, context } = await session.open(`?seed=${Seed}`, Phone);
     await keyRead(page);
     const layout = await page.evaluate(() => window.dromb.layout);
     const width = await page.evaluate(() => document.documentElement.clientWidth);
-    assert.equal(layout.mode, 'sharp');
-    assert.equal(layout.width, width, 'the picture is as wide as the screen');
-    // 390 CSS pixels are 1170 device pixels: the demo's 800 columns are scaled up, never down.
-    assert.ok(layout.width * Phone.deviceScaleFactor >= 800);
-    assert.equal(layout.scale, Math.floor(width * Phone.deviceScaleFactor / 800));
-    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'auto');
-    const menu = readIndexedPng(runHeadless(Seed, [], 'q').shots[0]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), menu), null, 'every stroke of the letters is in the canvas');
+    // 390 CSS pixels are 1170 device pixels: blocks of two (1600 wide), then smoothly down.
+    assert.equal(layout.width, width * Phone.deviceScaleFactor, 'the drawing buffer is as wide as the screen');
+    assert.deepEqual([layout.upscale, layout.smooth], [2, true]);
+    const menu = runHeadless(Seed, [], 'q').shots[0];
+    assert.equal(await differenceFromSnapshot(page, menu), null, 'every stroke of the letters is in the canvas');
+    // Upright, the page says how to see it larger; and Full is a key of its own.
+    assert.equal(await shown(page, '#phone-hint'), true);
+    assert.equal(await shown(page, '#touch-keys [data-key="Fullscreen"]'), true);
     await context.close();
   });
 });

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "platform/clock/speed_ladder.h"
-#include "platform/input_delivery.h"
-#include "platform/raster/palette.h"
 
 namespace platform {
 namespace {
@@ -18,15 +17,14 @@ constexpr auto IdleWake = std::chrono::milliseconds(500);
 
 }  // namespace
 
-Pacer::Pacer(Display& display, const Surface& screen, VirtualClock& clock, double speed, WallClockReader wallNow)
-    : display_(display), screen_(screen), clock_(clock), wallNow_(wallNow) {
+Pacer::Pacer(FrontEnd& frontEnd, FramePresenter& presenter, VirtualClock& clock, double speed, WallClockReader wallNow)
+    : frontEnd_(frontEnd), presenter_(presenter), clock_(clock), wallNow_(wallNow) {
   costs_.SetSpeed(speed);
 }
 
 void Pacer::Start() {
   Resync();
   ShowSpeed();
-  PresentFrame();
   nextFrame_ = wallBase_ + FramePeriod;
 }
 
@@ -35,7 +33,7 @@ VirtualNanos Pacer::NextCheck(VirtualNanos now) const {
 }
 
 // Without a wall clock to hold to, the checks still come every so many calls, to take the
-// display's input (a signal, headless) however long the program draws between its key checks.
+// front end's input (a signal, headless) however long the program draws between its key checks.
 int Pacer::CallsPerCheck() const { return CallsBetweenChecks; }
 
 // Frames go out on a fixed grid of wall time, one per display refresh. Between two of them the
@@ -44,7 +42,7 @@ int Pacer::CallsPerCheck() const { return CallsBetweenChecks; }
 // and every refresh that has a change shows it. Input is taken at every frame.
 void Pacer::Keep(InputDelivery& input) {
   if (!HoldsToWallClock()) {
-    display_.Poll(input);
+    frontEnd_.Poll(input);
     return;
   }
   for (;;) {
@@ -55,9 +53,9 @@ void Pacer::Keep(InputDelivery& input) {
     }
     const WallClock::time_point now = wallNow_();
     if (now >= nextFrame_) {
-      display_.Poll(input);
+      frontEnd_.Poll(input);
       if (input.QuitRequested() || paused_) continue;
-      if (dirty_) PresentFrame();
+      presenter_.PresentIfDrawn();
       nextFrame_ += FramePeriod;
       if (nextFrame_ <= now) nextFrame_ = now + FramePeriod;  // Fell behind: no backlog of frames.
     }
@@ -69,15 +67,15 @@ void Pacer::Keep(InputDelivery& input) {
       return;
     }
     if (due < nextFrame_) return;  // Ahead, but only within the frame being drawn.
-    display_.WaitUntil(input, dirty_ ? nextFrame_ : due);
+    frontEnd_.WaitUntil(input, presenter_.Drawn() ? nextFrame_ : due);
   }
 }
 
 void Pacer::IdleUntilInput(VirtualNanos due, InputDelivery& input) {
-  if (dirty_) PresentFrame();
+  presenter_.PresentIfDrawn();
   if (input.Keys().BreakRequested()) return;
   const WallClock::time_point wake = due == Forever ? wallNow_() + IdleWake : WallTimeOf(due);
-  display_.WaitForKey(input, wake);
+  frontEnd_.WaitForKey(input, wake);
   if (input.QuitRequested()) return;
   if (paused_) WaitWhilePaused(input);
   const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(wallNow_() - wallBase_);
@@ -89,12 +87,12 @@ void Pacer::SpeedUp() { SetSpeed(FasterSpeed(costs_.Speed())); }
 
 void Pacer::TogglePause() {
   paused_ = !paused_;
-  if (paused_) display_.ShowStatus("paused (Alt+Pause resumes)");
+  if (paused_) presenter_.ShowStatus("paused (Alt+Pause resumes)");
   else ShowSpeed();
 }
 
 void Pacer::ShowSpeed(std::string_view addition) {
-  display_.ShowStatus("speed " + SpeedName(costs_.Speed()) + std::string(addition));
+  presenter_.ShowStatus("speed " + SpeedName(costs_.Speed()) + std::string(addition));
 }
 
 // A new speed takes effect from now on: the time already run is not re-timed.
@@ -105,18 +103,13 @@ void Pacer::SetSpeed(double factor) {
   if (!paused_) ShowSpeed();
 }
 
-void Pacer::PresentFrame() {
-  display_.Present(screen_, DefaultPalette());
-  dirty_ = false;
-}
-
 // The whole program stands still: nothing is drawn or read and virtual time does not move;
 // the wall clock is picked up afresh when it goes on. A break resumes it, so that the program
 // reaches the key read that ends it.
 void Pacer::WaitWhilePaused(InputDelivery& input) {
-  if (dirty_) PresentFrame();
+  presenter_.PresentIfDrawn();
   while (paused_ && !input.QuitRequested() && !input.Keys().BreakRequested()) {
-    display_.WaitUntil(input, wallNow_() + IdleWake);
+    frontEnd_.WaitUntil(input, wallNow_() + IdleWake);
   }
   if (input.QuitRequested()) return;
   if (paused_) TogglePause();

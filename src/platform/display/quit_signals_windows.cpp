@@ -58,6 +58,8 @@ QuitSignals::~QuitSignals() {
 
 bool QuitSignals::Pending() const { return arrived.load() != 0; }
 
+bool QuitSignals::Arrived() { return arrived.load() != 0; }
+
 bool QuitSignals::Take() {
   // Reset before the flag is taken: an event that comes in between sets both again.
   ResetEvent(ArrivalEvent());

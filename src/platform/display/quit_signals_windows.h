@@ -21,6 +21,7 @@ class QuitSignals {
 
   bool Pending() const;  // A control event has come since the last Take.
   bool Take();           // Was one pending? Clears the flag.
+  static bool Arrived();  // The same, for the waits that hold no object.
 
   // For an event loop that cannot wait on the event: `onSignal` runs once, on a thread of its
   // own, when the first control event comes. It must be safe to call from that thread.

@@ -3,9 +3,9 @@
 // signal that comes while the object is going away never reaches freed memory or a closed pipe.
 #include "platform/display/signal_pipe.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include <fcntl.h>  // Required for: fcntl()
+#include <poll.h>  // Required for: poll()
+#include <unistd.h>  // Required for: pipe(), read(), write(), close()
 
 #include <array>
 #include <cerrno>
@@ -46,7 +46,7 @@ void Drain(int readEnd) {
 
 }  // namespace
 
-SignalPipe::SignalPipe(std::initializer_list<int> signals, Calls calls) {
+SignalPipe::SignalPipe(const std::vector<int>& signals, Calls calls) {
   int ends[2];
   if (pipe(ends) == 0) {
     for (const int end : ends) {
@@ -63,8 +63,8 @@ SignalPipe::SignalPipe(std::initializer_list<int> signals, Calls calls) {
   for (const int number : signals) {
     if (!ValidSignal(number)) continue;
     Slot& slot = slots[static_cast<std::size_t>(number)];
-    slot.arrived.store(0);
     const int earlierWriteEnd = slot.writeEnd.exchange(writeEnd_);
+    if (earlierWriteEnd < 0) slot.arrived.store(0);  // Left over from an object long gone.
     struct sigaction before {};
     if (sigaction(number, &action, &before) != 0) {
       slot.writeEnd.store(earlierWriteEnd);
@@ -100,6 +100,10 @@ bool SignalPipe::Pending() const {
     if (slots[static_cast<std::size_t>(number)].arrived.load() != 0) return true;
   }
   return false;
+}
+
+bool SignalPipe::Arrived(int number) {
+  return ValidSignal(number) && slots[static_cast<std::size_t>(number)].arrived.load() != 0;
 }
 
 bool SignalPipe::Take() {

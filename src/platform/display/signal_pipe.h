@@ -1,7 +1,7 @@
 // Signals turned into something an event loop can wait on: a flag and a self-pipe.
 #pragma once
 
-#include <signal.h>
+#include <signal.h>  // Required for: struct sigaction
 
 #include <atomic>
 #include <functional>
@@ -18,13 +18,18 @@ class SignalPipe {
  public:
   enum class Calls { Interrupted, Restarted };  // What a signal does to a blocking call it interrupts.
 
-  SignalPipe(std::initializer_list<int> signals, Calls calls);
+  SignalPipe(std::initializer_list<int> signals, Calls calls) : SignalPipe(std::vector<int>(signals), calls) {}
+  // A signal that came while an earlier object held it stays pending for this one.
+  SignalPipe(const std::vector<int>& signals, Calls calls);
   ~SignalPipe();
   SignalPipe(const SignalPipe&) = delete;
   SignalPipe& operator=(const SignalPipe&) = delete;
 
   bool Pending() const;           // One of the signals has come since the last Take.
   bool Take();                    // Was one pending? Clears the flag and empties the pipe.
+  // Has `number` come since the first object to hold it was made, and not been taken? For code
+  // that holds no object of its own; it stays readable after the objects have gone.
+  static bool Arrived(int number);
   int WakeDescriptor() const { return readEnd_; }  // Readable once a signal has come; for poll().
 
   // For an event loop that cannot wait on a descriptor: `onSignal` runs once, on a thread of its

@@ -95,9 +95,18 @@ void OutputFile::Protect(const std::filesystem::path& path) {
   if (IdentifyFile(path, true, identity)) ProtectedFiles().push_back(identity);
 }
 
+// Writes to a device here are the system's to bound: no sink of our own stands behind them.
+struct OutputFile::DirectSink {};
+
 OutputFile::OutputFile(std::filesystem::path path, std::filesystem::path temporary, std::FILE* stream,
-                       std::string failure)
-    : path_(std::move(path)), temporary_(std::move(temporary)), stream_(stream), failure_(std::move(failure)) {}
+                       std::string failure, std::unique_ptr<DirectSink> direct)
+    : path_(std::move(path)),
+      temporary_(std::move(temporary)),
+      stream_(stream),
+      failure_(std::move(failure)),
+      direct_(std::move(direct)) {}
+
+bool OutputFile::CutShort() const { return false; }
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::filesystem::path& path, std::string_view failure,
                                                std::string& error) {

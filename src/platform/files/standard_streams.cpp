@@ -1,4 +1,4 @@
-// Descriptors 0 to 2 always open, and SIGPIPE ignored.
+// Descriptors 0 to 2 always open, SIGPIPE and SIGXFSZ ignored.
 #include "platform/files/standard_streams.h"
 
 #include <fcntl.h>   // Required for: fcntl(), open()
@@ -20,6 +20,7 @@ void PrepareStandardStreams() {
     }
   }
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace platform

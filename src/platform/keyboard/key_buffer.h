@@ -1,4 +1,4 @@
-// The keyboard buffer of PC key codes, bounded like a PC's, with the break request beside it.
+// The keyboard buffer of PC key codes, with the break request beside it.
 #pragma once
 
 #include <array>
@@ -11,7 +11,9 @@ namespace platform {
 
 class KeyBuffer {
  public:
-  static constexpr std::size_t Capacity = 32;  // Keystrokes; a two-code key is one keystroke.
+  // Keystrokes, a two-code key one: room for a burst typed ahead during a long effect, twice the 16
+  // words a PC's buffer had. Beyond it a keystroke is dropped, never half of one.
+  static constexpr std::size_t Capacity = 32;
 
   // Queues a keystroke; when the buffer is full the keystroke is dropped whole.
   bool Push(Keystroke key);

@@ -1,7 +1,8 @@
 // Finds the changed rows with memcmp, then narrows the columns only within them.
 #include "platform/raster/changed_area.h"
 
-#include <cstring>  // Required for: std::memcmp()
+#include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -31,6 +32,16 @@ ScreenBox ChangedArea(const Surface& before, const Surface& after) {
     }
   }
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+ScreenBox Merge(const ScreenBox& a, const ScreenBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int left = std::min(a.left, b.left);
+  const int top = std::min(a.top, b.top);
+  const int right = std::max(a.left + a.width, b.left + b.width);
+  const int bottom = std::max(a.top + a.height, b.top + b.height);
+  return {left, top, right - left, bottom - top};
 }
 
 }  // namespace platform

@@ -19,4 +19,8 @@ inline constexpr ScreenBox WholeScreen = {0, 0, ScreenWidth, ScreenHeight};
 
 ScreenBox ChangedArea(const Surface& before, const Surface& after);  // Tight box of differing pixels; empty if equal.
 
+// The smallest box that holds both: what a skipped frame and the one after it changed together.
+// An empty box adds nothing.
+ScreenBox Merge(const ScreenBox& a, const ScreenBox& b);
+
 }  // namespace platform

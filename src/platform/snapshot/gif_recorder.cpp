@@ -108,55 +108,55 @@ bool GifRecorder::WriteHeader() {
   return true;
 }
 
-void GifRecorder::AddFrame(const Surface& screen, VirtualNanos when) {
+void GifRecorder::AddFrame(const Surface& previous, const ScreenBox& changed, VirtualNanos when) {
   if (!gif_ || !error_.empty()) return;
   if (!seenAny_) {
-    pending_ = screen;
     seenAny_ = true;
     start_ = latest_ = when;
+    pendingBox_ = WholeScreen;
     return;
   }
   latest_ = std::max(latest_, when);
-  if (std::memcmp(screen.Data(), pending_.Data(), screen.Size()) == 0) return;
   const std::int64_t delay = ToCentis(latest_ - start_) - writtenCentis_;
-  if (delay >= MinimumDelayCentis) WritePending(delay);
-  pending_ = screen;
+  if (delay >= MinimumDelayCentis) WritePending(previous, delay);
+  pendingBox_ = Merge(pendingBox_, changed);
 }
 
-bool GifRecorder::Finish(VirtualNanos end, std::string& error) {
+bool GifRecorder::Finish(const Surface& last, VirtualNanos end, std::string& error) {
   if (gif_ && seenAny_ && error_.empty()) {
     const std::int64_t delay = ToCentis(std::max(end, latest_) - start_) - writtenCentis_;
-    WritePending(std::max<std::int64_t>(delay, MinimumDelayCentis));
+    WritePending(last, std::max<std::int64_t>(delay, MinimumDelayCentis));
   }
   if (!Close() && error_.empty()) Fail(nullptr);
-  if (error_.empty()) return true;
+  if (error_.empty() || cutShort_) return true;
   error = error_;
   return false;
 }
 
 // Writes the pending frame shown for `delayCentis`, split into parts that fit the delay field: the
 // first carries the changed box, the others one unchanged pixel.
-void GifRecorder::WritePending(std::int64_t delayCentis) {
-  ScreenBox box = wroteAny_ ? ChangedArea(written_, pending_) : WholeScreen;
+void GifRecorder::WritePending(const Surface& pending, std::int64_t delayCentis) {
+  ScreenBox box = wroteAny_ ? pendingBox_ : WholeScreen;
   int transparent = -1;
   if (box.Empty()) {
     box = OnePixel;
   } else if (wroteAny_) {
-    transparent = UnusedIndex(written_, pending_, box);
+    transparent = UnusedIndex(canvas_, pending, box);
   }
   const std::int64_t parts = (delayCentis + MaximumDelayCentis - 1) / MaximumDelayCentis;
   for (std::int64_t part = 0; part < parts; ++part) {
     const auto delay = static_cast<int>(delayCentis / parts + (part < delayCentis % parts ? 1 : 0));
-    if (!(part == 0 ? WriteImage(box, transparent, delay) : WriteImage(OnePixel, -1, delay))) return;
+    if (!(part == 0 ? WriteImage(pending, box, transparent, delay) : WriteImage(pending, OnePixel, -1, delay))) return;
   }
   for (int y = box.top; y < box.top + box.height; ++y) {
-    std::memcpy(written_.Row(y) + box.left, pending_.Row(y) + box.left, static_cast<std::size_t>(box.width));
+    std::memcpy(canvas_.Row(y) + box.left, pending.Row(y) + box.left, static_cast<std::size_t>(box.width));
   }
+  pendingBox_ = {};
   writtenCentis_ += delayCentis;
   wroteAny_ = true;
 }
 
-bool GifRecorder::WriteImage(const ScreenBox& box, int transparent, int delayCentis) {
+bool GifRecorder::WriteImage(const Surface& pending, const ScreenBox& box, int transparent, int delayCentis) {
   if (!WriteControl(delayCentis, transparent)) return false;
   if (EGifPutImageDesc(gif_, box.left, box.top, box.width, box.height, false, nullptr) == GIF_ERROR) {
     Fail(nullptr);
@@ -165,8 +165,8 @@ bool GifRecorder::WriteImage(const ScreenBox& box, int transparent, int delayCen
   line_.resize(static_cast<std::size_t>(box.width));
   const auto marker = static_cast<std::uint8_t>(transparent);
   for (int y = box.top; y < box.top + box.height; ++y) {
-    const std::uint8_t* was = written_.Row(y) + box.left;
-    const std::uint8_t* now = pending_.Row(y) + box.left;
+    const std::uint8_t* was = canvas_.Row(y) + box.left;
+    const std::uint8_t* now = pending.Row(y) + box.left;
     for (std::size_t x = 0; x < line_.size(); ++x) {
       line_[x] = transparent >= 0 && was[x] == now[x] ? marker : now[x];
     }
@@ -205,9 +205,11 @@ bool GifRecorder::Close() {
   sink_.file = nullptr;
   if (!output_) return ok && sink_.error == 0 && error_.empty();
   std::unique_ptr<OutputFile> output = std::move(output_);
+  cutShort_ = cutShort_ || output->CutShort();
   if (!ok || sink_.error != 0 || !error_.empty()) return false;  // Dropping it removes the partial file.
   std::string reason;
   if (output->Commit(reason)) return true;
+  cutShort_ = cutShort_ || output->CutShort();
   if (error_.empty()) error_ = reason;
   return false;
 }
@@ -215,6 +217,7 @@ bool GifRecorder::Close() {
 // Keeps the first failure as one line: the system's reason for a failed write, else giflib's.
 void GifRecorder::Fail(const char* reason) {
   if (!error_.empty()) return;
+  cutShort_ = output_ && output_->CutShort();
   if (sink_.error != 0) {
     reason = std::strerror(sink_.error);
   } else if (!reason) {

@@ -18,8 +18,9 @@ struct GifFileType;
 namespace platform {
 
 // The file holds the default palette as its global colour table and loops forever. Each frame after
-// the first carries only the box of pixels that changed; a frame is written once the next one (or
-// the end) fixes how long it stayed, so only the last written screen and the pending one are kept.
+// the first carries only the box of pixels that changed, as the caller found it; a frame is written
+// once the next one (or the end) fixes how long it stayed. The recorder keeps only what a player's
+// canvas holds, to mark the pixels of a box that stay as they were transparent.
 class GifRecorder {
  public:
   static constexpr int MinimumDelayCentis = 2;      // Players stretch shorter delays to 10 cs.
@@ -32,12 +33,16 @@ class GifRecorder {
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
 
-  // The screen as shown from `when` on. A frame equal to the one before adds only time; a frame
-  // shown for less than MinimumDelayCentis is replaced by the next one. Write errors are kept for Finish().
-  void AddFrame(const Surface& screen, VirtualNanos when);
+  // A frame that differs from the one before it, `previous`, within `changed` (not empty) is shown
+  // from `when` on. `previous` (not read for the first frame) is written now if it was shown for
+  // MinimumDelayCentis or more; a briefer one gives way to the new frame, which takes on its
+  // changes too. Write errors are kept for Finish().
+  void AddFrame(const Surface& previous, const ScreenBox& changed, VirtualNanos when);
 
-  // Writes the last frame, shown until `end`, and closes the file; false and a one-line reason on any error.
-  [[nodiscard]] bool Finish(VirtualNanos end, std::string& error);
+  // Writes the last frame added, `last`, shown until `end`, and closes the file; false and a
+  // one-line reason on any error. A recording cut short because the program is ending
+  // (OutputFile::CutShort) is no error: it ends where it got.
+  [[nodiscard]] bool Finish(const Surface& last, VirtualNanos end, std::string& error);
 
  private:
   struct Sink {  // Where giflib's output goes, and how the first failed write failed.
@@ -50,8 +55,8 @@ class GifRecorder {
   static int WriteToSink(GifFileType* gif, const unsigned char* bytes, int length);  // giflib's output function.
 
   bool WriteHeader();
-  void WritePending(std::int64_t delayCentis);
-  bool WriteImage(const ScreenBox& box, int transparent, int delayCentis);
+  void WritePending(const Surface& pending, std::int64_t delayCentis);
+  bool WriteImage(const Surface& pending, const ScreenBox& box, int transparent, int delayCentis);
   bool WriteControl(int delayCentis, int transparent);
   bool Close();
   void Fail(const char* what);
@@ -61,9 +66,10 @@ class GifRecorder {
   Sink sink_;
   GifFileType* gif_ = nullptr;
   std::string error_;  // The first failure; once set, nothing more is written.
+  bool cutShort_ = false;
 
-  Surface written_;       // What a player's canvas holds after every frame written so far.
-  Surface pending_;       // The latest frame, not written until its duration is known.
+  Surface canvas_;        // What a player's canvas holds after every frame written so far.
+  ScreenBox pendingBox_;  // Where the latest frame, not written until its duration is known, differs from the canvas.
   bool seenAny_ = false;  // Has a first frame come?
   bool wroteAny_ = false;
   VirtualNanos start_ = 0;          // Virtual time of the first frame: the animation's zero.

@@ -13,9 +13,14 @@
 
 namespace platform {
 
-ScreenRecorder::ScreenRecorder(const Surface& screen, const VirtualClock& clock, std::ostream& errors,
-                               const std::string& recordPath, std::filesystem::path screenshotDirectory)
-    : screen_(screen), clock_(clock), errors_(errors), screenshotDirectory_(std::move(screenshotDirectory)) {
+ScreenRecorder::ScreenRecorder(const Surface& screen, const std::uint64_t& drawings, const VirtualClock& clock,
+                               std::ostream& errors, const std::string& recordPath,
+                               std::filesystem::path screenshotDirectory)
+    : screen_(screen),
+      drawings_(drawings),
+      clock_(clock),
+      errors_(errors),
+      screenshotDirectory_(std::move(screenshotDirectory)) {
   if (recordPath.empty()) return;
   std::string error;
   gif_ = GifRecorder::Open(PathFromUtf8(recordPath), error);
@@ -28,22 +33,28 @@ VirtualNanos ScreenRecorder::NextFrameDue(VirtualNanos now) const {
 
 void ScreenRecorder::RecordFrameIfDue(bool graphicsOpen) {
   if (!gif_ || clock_.Now() < nextFrameAt_) return;
-  if (dirty_ && graphicsOpen) {
-    gif_->AddFrame(screen_, clock_.Now());
-    dirty_ = false;
-  }
+  if (graphicsOpen) AddFrame();
   nextFrameAt_ = clock_.Now() + std::chrono::duration_cast<std::chrono::nanoseconds>(FramePeriod).count();
 }
 
 void ScreenRecorder::Finish(bool graphicsOpen) {
   if (!gif_) return;
-  if (dirty_ && graphicsOpen) gif_->AddFrame(screen_, clock_.Now());
+  if (graphicsOpen) AddFrame();
   std::string error;
-  if (!gif_->Finish(clock_.Now(), error)) {
+  if (!gif_->Finish(frames_.Last(), clock_.Now(), error)) {
     errors_ << "dromb-demo: DROMB_RECORD: " << error << std::endl;
     failed_ = true;
   }
   gif_.reset();
+}
+
+// The frame recorded last is still in `frames_` when the recorder hears what replaces it: it is
+// written only once its successor fixes how long it was shown.
+void ScreenRecorder::AddFrame() {
+  if (!frames_.DrawnSince(drawings_)) return;
+  const ScreenBox changed = frames_.Compare(screen_);
+  if (!changed.Empty()) gif_->AddFrame(frames_.Last(), changed, clock_.Now());
+  frames_.Take(screen_, DefaultPalette(), changed, drawings_);
 }
 
 std::optional<std::string> ScreenRecorder::TakeScreenshot() {

@@ -1,6 +1,7 @@
 // The pictures a run leaves behind: the GIF recording of the whole run and the screenshots.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -8,26 +9,27 @@
 #include <string>
 
 #include "platform/clock/virtual_clock.h"
+#include "platform/display/frame_changes.h"
 #include "platform/raster/surface.h"
 #include "platform/snapshot/gif_recorder.h"
 
 namespace platform {
 
 // The recording samples the screen on the virtual clock, one frame per display period at most, so
-// that every front end, headless included, records the same run the same way. Failures are
-// reported on `errors` in one line each.
+// that every front end, headless included, records the same run the same way; the frames' changed
+// boxes are found here, once, as the presenter finds those it shows. Failures are reported on
+// `errors` in one line each.
 class ScreenRecorder {
  public:
   // An empty `recordPath` records nothing. Throws SettingError when the recording cannot be created.
-  ScreenRecorder(const Surface& screen, const VirtualClock& clock, std::ostream& errors,
-                 const std::string& recordPath, std::filesystem::path screenshotDirectory);
-
-  void MarkDirty() { dirty_ = true; }  // The screen changed since the last recorded frame.
+  // `drawings` is the platform's count of drawing operations on `screen`.
+  ScreenRecorder(const Surface& screen, const std::uint64_t& drawings, const VirtualClock& clock,
+                 std::ostream& errors, const std::string& recordPath, std::filesystem::path screenshotDirectory);
 
   // When the next frame may be taken; Forever when nothing is recorded.
   VirtualNanos NextFrameDue(VirtualNanos now) const;
 
-  // Adds the screen as a frame when one is due and it changed; only while graphics mode is open.
+  // Adds the screen as a frame when one is due and it was drawn on, while graphics mode is open.
   void RecordFrameIfDue(bool graphicsOpen);
 
   // Adds the last frame and closes the file; twice is harmless.
@@ -42,12 +44,15 @@ class ScreenRecorder {
   [[nodiscard]] bool WriteShot(const std::string& path);
 
  private:
+  void AddFrame();  // The screen as the next frame, if it differs from the last.
+
   const Surface& screen_;
+  const std::uint64_t& drawings_;
   const VirtualClock& clock_;
   std::ostream& errors_;
   std::filesystem::path screenshotDirectory_;
   std::unique_ptr<GifRecorder> gif_;
-  bool dirty_ = true;
+  FrameChanges frames_;  // The last frame recorded.
   VirtualNanos nextFrameAt_ = 0;
   bool failed_ = false;
 };

@@ -41,7 +41,7 @@ void Trace::Flush() {
 
 void Trace::Fail(int code) {
   enabled_ = false;
-  if (!failure_) failure_ = file_->Failure(code != 0 ? code : EIO);
+  if (!failure_ && !file_->CutShort()) failure_ = file_->Failure(code != 0 ? code : EIO);
 }
 
 std::optional<std::string> Trace::TakeFailure() {
@@ -56,7 +56,7 @@ void Trace::Finish() {
   std::unique_ptr<OutputFile> file = std::move(file_);
   if (failure_) return;  // Dropping the file removes what was written.
   std::string error;
-  if (!file->Commit(error)) failure_ = error;
+  if (!file->Commit(error) && !file->CutShort()) failure_ = error;
 }
 
 TraceLine& TraceLine::Int(long long value) {

@@ -18,7 +18,9 @@ class Trace {
   static Trace InMemory();                         // Keeps the lines, for tests.
 
   bool Enabled() const { return enabled_; }
-  void Write(std::string line);  // A failed write turns the trace off and keeps the reason.
+  // A failed write turns the trace off and keeps the reason; a write cut short because the
+  // program is ending (OutputFile::CutShort) only turns it off.
+  void Write(std::string line);
   void Flush();
 
   // The first failed write's one-line message, handed out once: whoever takes it reports it.
@@ -26,7 +28,8 @@ class Trace {
   bool Failed() const { return failure_.has_value(); }
   bool FailurePending() const { return failure_.has_value() && !failureTaken_; }
 
-  // Flushes and puts the file in place under its name; a failure is kept as above.
+  // Flushes and puts the file in place under its name, or closes it where it got; a failure is
+  // kept as above.
   void Finish();
 
   const std::vector<std::string>& Lines() const { return lines_; }  // In-memory traces only.

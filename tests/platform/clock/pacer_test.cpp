@@ -1,4 +1,4 @@
-// The pacer against a real-time display whose wall clock the test moves by hand.
+// The pacer against a real-time front end whose wall clock the test moves by hand.
 #include "platform/clock/pacer.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_runner.h"
+#include "platform/display/frame_presenter.h"
 #include "platform/input_delivery.h"
 #include "platform/snapshot/screen_recorder.h"
+#include "support/fake_wall_clock.h"
 
 namespace platform {
 namespace {
 
 using std::chrono::milliseconds;
 
-WallClock::time_point fakeNow;
-WallClock::time_point FakeWallClock() { return fakeNow; }
+using testing_support::FakeWallClock;
+WallClock::time_point& fakeNow = testing_support::fakeWallNow;
 
-// A real-time display where waiting moves the fake wall clock to the deadline (or by `longestWait`,
+// A real-time front end where waiting moves the fake wall clock to the deadline (or by `longestWait`,
 // as if input had woken it early), and where the test can act at the n-th wait.
-class FakeDisplay final : public Display {
+class FakeFrontEnd final : public FrontEnd {
  public:
   std::string_view Name() const override { return "fake"; }
   bool Open(std::string&) override { return true; }
   void Close() override {}
   bool RealTime() const override { return realTime; }
   void ShowStatus(std::string_view status) override { statuses.emplace_back(status); }
-  void Present(const Surface&, const Palette&) override { presents.push_back(fakeNow); }
+  void Present(const Frame&) override { presents.push_back(fakeNow); }
   void Poll(InputSink&) override {}
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override {
     ++waits;
@@ -50,17 +53,25 @@ class PacerTest : public ::testing::Test {
   PacerTest() { fakeNow = WallClock::time_point(std::chrono::hours(1)); }
 
   WallClock::time_point start_ = WallClock::time_point(std::chrono::hours(1));
-  FakeDisplay display_;
+  FakeFrontEnd display_;
   Surface screen_;
+  std::uint64_t drawings_ = 0;  // The test draws by counting a drawing.
   VirtualClock clock_;
   std::ostringstream errors_;
-  Pacer pacer_{display_, screen_, clock_, 1.0, &FakeWallClock};
-  ScreenRecorder recorder_{screen_, clock_, errors_, "", "."};
-  InputDelivery input_{pacer_, recorder_};
+  FramePresenter presenter_{display_, screen_, drawings_};
+  Pacer pacer_{display_, presenter_, clock_, 1.0, &FakeWallClock};
+  ScreenRecorder recorder_{screen_, drawings_, clock_, errors_, "", "."};
+  CommandRunner commands_{pacer_, recorder_};
+  InputDelivery input_{commands_};
+
+  void Start() {  // Graphics mode opens, as the platform opens it.
+    pacer_.Start();
+    presenter_.Start();
+  }
 };
 
 TEST_F(PacerTest, VirtualTimeAheadOfTheWallIsSleptOff) {
-  pacer_.Start();
+  Start();
   clock_.Advance(40 * NanosPerMilli);
   pacer_.Keep(input_);
   EXPECT_EQ(fakeNow, start_ + milliseconds(40));
@@ -74,10 +85,10 @@ TEST_F(PacerTest, VirtualTimeAheadOfTheWallIsSleptOff) {
 }
 
 TEST_F(PacerTest, FramesAreShownAtTheDisplayRateOnlyWhenTheScreenChanged) {
-  pacer_.Start();
+  Start();
   ASSERT_EQ(display_.presents.size(), 1u);
   for (int ms = 1; ms <= 100; ++ms) {
-    pacer_.MarkDirty();
+    ++drawings_;
     clock_.Advance(NanosPerMilli);
     pacer_.Keep(input_);
   }
@@ -98,9 +109,9 @@ TEST_F(PacerTest, FramesAreShownAtTheDisplayRateOnlyWhenTheScreenChanged) {
 // must sleep about once per frame, not once per check, and show a frame at every refresh of a
 // fixed 60 Hz grid, not drift behind it by the time each frame took.
 TEST_F(PacerTest, AheadOfTheWallItSleepsOncePerFrameAndPresentsOnTheRefreshGrid) {
-  pacer_.Start();
+  Start();
   for (int ms = 1; ms <= 1000; ++ms) {
-    pacer_.MarkDirty();
+    ++drawings_;
     clock_.Advance(NanosPerMilli);
     pacer_.Keep(input_);
     if (ms % 7 == 0) fakeNow += milliseconds(1);  // Drawing takes some wall time too.
@@ -112,8 +123,28 @@ TEST_F(PacerTest, AheadOfTheWallItSleepsOncePerFrameAndPresentsOnTheRefreshGrid)
   }
 }
 
+// A stall of the machine leaves the frame grid behind: the frames that were due meanwhile are not
+// owed. The next one goes at once and the rest on a new grid a display period apart (to the
+// millisecond the test's drawing moves the wall by), never in a burst.
+TEST_F(PacerTest, AfterAStallFramesResumeAPeriodApartWithoutABacklog) {
+  Start();
+  fakeNow += milliseconds(200);  // Less than the lag at which the pacer gives up catching up.
+  const std::size_t before = display_.presents.size();
+  for (int ms = 1; ms <= 100; ++ms) {  // Behind the wall, drawing as fast as the machine goes.
+    ++drawings_;
+    clock_.Advance(NanosPerMilli);
+    pacer_.Keep(input_);
+    fakeNow += milliseconds(1);
+  }
+  ASSERT_GE(display_.presents.size(), before + 5);
+  ASSERT_LE(display_.presents.size(), before + 7);
+  for (std::size_t i = before + 1; i < display_.presents.size(); ++i) {
+    EXPECT_GE(display_.presents[i] - display_.presents[i - 1], FramePeriod - milliseconds(1)) << "frame " << i;
+  }
+}
+
 TEST_F(PacerTest, FarBehindTheWallItStopsCatchingUp) {
-  pacer_.Start();
+  Start();
   fakeNow += milliseconds(2000);  // The machine stalled for two seconds.
   pacer_.Keep(input_);
   clock_.Advance(30 * NanosPerMilli);
@@ -122,7 +153,7 @@ TEST_F(PacerTest, FarBehindTheWallItStopsCatchingUp) {
 }
 
 TEST_F(PacerTest, PauseStopsVirtualTimeAndResumesWithoutCatchingUp) {
-  pacer_.Start();
+  Start();
   pacer_.TogglePause();
   EXPECT_EQ(display_.statuses.back(), "paused (Alt+Pause resumes)");
   // Paused for less than the lag the pacer gives up on, so that only the pause resets the wall.
@@ -146,7 +177,7 @@ TEST_F(PacerTest, PauseStopsVirtualTimeAndResumesWithoutCatchingUp) {
 }
 
 TEST_F(PacerTest, QuitEndsAPauseAtOnce) {
-  pacer_.Start();
+  Start();
   pacer_.TogglePause();
   display_.onWait = [](InputSink& sink, int wait) {
     if (wait == 3) sink.DeliverQuit();
@@ -159,7 +190,7 @@ TEST_F(PacerTest, QuitEndsAPauseAtOnce) {
 // A break is acted on at the program's next key read: a pause ends, and nothing holds the program
 // back from that read, however slow the speed.
 TEST_F(PacerTest, ABreakEndsAPauseAndIsNeverHeldBack) {
-  pacer_.Start();
+  Start();
   pacer_.TogglePause();
   display_.onWait = [](InputSink& sink, int wait) {
     if (wait == 2) sink.DeliverBreak();
@@ -195,7 +226,7 @@ TEST_F(PacerTest, SpeedStepsDivideTheCostsAndAreShown) {
 }
 
 TEST_F(PacerTest, ANewSpeedIsNotAppliedToTheTimeAlreadyRun) {
-  pacer_.Start();
+  Start();
   clock_.Advance(100 * NanosPerMilli);  // 100 ms ahead of the wall when the speed changes.
   pacer_.SpeedUp();
   clock_.Advance(30 * NanosPerMilli);  // More than a frame: within one the program may run ahead.
@@ -204,7 +235,7 @@ TEST_F(PacerTest, ANewSpeedIsNotAppliedToTheTimeAlreadyRun) {
 }
 
 TEST_F(PacerTest, IdleWaitMovesVirtualTimeWithTheWall) {
-  pacer_.Start();
+  Start();
   display_.onWait = [](InputSink& sink, int) { sink.DeliverKey(Keystroke::Character('x')); };
   pacer_.IdleUntilInput(Forever, input_);
   EXPECT_TRUE(input_.Keys().HasCode());
@@ -220,7 +251,7 @@ TEST_F(PacerTest, IdleWaitMovesVirtualTimeWithTheWall) {
 
 TEST_F(PacerTest, WithoutAWallClockToHoldToItNeverWaits) {
   display_.realTime = false;
-  pacer_.Start();
+  Start();
   clock_.Advance(1000 * NanosPerMilli);
   pacer_.Keep(input_);
   EXPECT_EQ(display_.waits, 0);

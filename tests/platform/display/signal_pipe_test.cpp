@@ -98,6 +98,21 @@ TEST_F(SignalPipeTest, ANestedPipeGivesTheSignalBackWhenItGoes) {
   EXPECT_EQ(earlierHandlerCalls, 0);
 }
 
+// The program holds the quit signals from its start and a front end holds them again while it
+// is open: a signal that came before the front end opened must still end the program.
+TEST_F(SignalPipeTest, ANestedPipeKeepsASignalThatCameBeforeIt) {
+  SignalPipe outer({SIGUSR1}, SignalPipe::Calls::Interrupted);
+  raise(SIGUSR1);
+  {
+    SignalPipe inner({SIGUSR1}, SignalPipe::Calls::Interrupted);
+    EXPECT_TRUE(inner.Pending());
+    EXPECT_TRUE(SignalPipe::Arrived(SIGUSR1));
+  }
+  EXPECT_TRUE(outer.Pending());
+  EXPECT_TRUE(outer.Take());
+  EXPECT_FALSE(SignalPipe::Arrived(SIGUSR1));
+}
+
 TEST_F(SignalPipeTest, CallOnArrivalRunsOnceWhenTheSignalComes) {
   std::mutex mutex;
   std::condition_variable called;

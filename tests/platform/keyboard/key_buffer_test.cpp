@@ -61,6 +61,17 @@ TEST(KeyBuffer, FullBufferRefusesAKeystrokeWhole) {
   EXPECT_TRUE(keys.Push(Keystroke::Extended(scan::Up)));
 }
 
+// Keys typed ahead during a long effect wait for the program, up to 32 of them, as the README
+// promises; two-code keys count once.
+TEST(KeyBuffer, ThirtyTwoKeystrokesWaitAndTheNextIsDropped) {
+  KeyBuffer keys;
+  for (int i = 0; i < 32; ++i) {
+    ASSERT_TRUE(keys.Push(i % 2 ? Keystroke::Extended(scan::F1) : Keystroke::Character('a'))) << "keystroke " << i;
+  }
+  EXPECT_FALSE(keys.Push(Keystroke::Character('b')));
+  EXPECT_EQ(Drain(keys).size(), 48u);
+}
+
 TEST(KeyBuffer, ClearDropsEverythingIncludingAPendingScanCode) {
   KeyBuffer keys;
   keys.Push(Keystroke::Extended(scan::Home));

@@ -12,7 +12,7 @@ namespace {
 
 TEST(Settings, DefaultsWhenNothingIsSet) {
   const Settings settings = ParseSettings({});
-  EXPECT_EQ(settings.video, VideoChoice::Auto);
+  EXPECT_EQ(settings.frontEnd, FrontEndChoice::Auto);
   EXPECT_FALSE(settings.seed.has_value());
   EXPECT_EQ(settings.script, "");
   EXPECT_EQ(settings.tracePath, "");
@@ -26,7 +26,7 @@ TEST(Settings, AcceptedValues) {
                                            {"DROMB_SCRIPT", "a wait q"},
                                            {"DROMB_TRACE", "calls.txt"},
                                            {"DROMB_SPEED", "max"}});
-  EXPECT_EQ(settings.video, VideoChoice::Headless);
+  EXPECT_EQ(settings.frontEnd, FrontEndChoice::Headless);
   EXPECT_EQ(settings.seed, 18446744073709551615ULL);
   EXPECT_EQ(settings.script, "a wait q");
   EXPECT_EQ(settings.tracePath, "calls.txt");
@@ -41,7 +41,7 @@ TEST(Settings, FrontEndChoices) {
                                            {"DROMB_TERMINAL_MODE", "256"},
                                            {"DROMB_SCREENSHOT_DIR", "/tmp/shots"},
                                            {"DROMB_RECORD", "run.gif"}});
-  EXPECT_EQ(settings.video, VideoChoice::Terminal);
+  EXPECT_EQ(settings.frontEnd, FrontEndChoice::Terminal);
   EXPECT_EQ(settings.scale, ScaleChoice::Integer);
   EXPECT_EQ(settings.windowFactor, 0);
   EXPECT_TRUE(settings.fullscreen);
@@ -49,7 +49,7 @@ TEST(Settings, FrontEndChoices) {
   EXPECT_EQ(settings.terminalMode, TerminalMode::Colors256);
   EXPECT_EQ(settings.screenshotDirectory, "/tmp/shots");
   EXPECT_EQ(settings.recordPath, "run.gif");
-  EXPECT_EQ(ParseSettings({{"DROMB_VIDEO", "window"}}).video, VideoChoice::Window);
+  EXPECT_EQ(ParseSettings({{"DROMB_VIDEO", "window"}}).frontEnd, FrontEndChoice::Window);
   EXPECT_EQ(ParseSettings({{"DROMB_RENDERER", "gpu"}}).renderer, RendererChoice::Gpu);
 }
 

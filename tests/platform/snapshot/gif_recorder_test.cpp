@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/display/frame_changes.h"
 #include "platform/raster/palette.h"
 #include "support/gif_reader.h"
 #include "support/test_platform.h"
@@ -42,6 +43,14 @@ void FillBox(Surface& screen, const ScreenBox& box, std::uint8_t color) {
   }
 }
 
+// Hands `screen` on as the screen recorder does: with the box the platform found, or not at all
+// when nothing changed.
+void Add(GifRecorder& recorder, FrameChanges& frames, const Surface& screen, VirtualNanos when) {
+  const ScreenBox changed = frames.Compare(screen);
+  if (!changed.Empty()) recorder.AddFrame(frames.Last(), changed, when);
+  frames.Take(screen, DefaultPalette(), changed, 0);
+}
+
 bool Same(const std::vector<std::uint8_t>& canvas, const Surface& screen) {
   return canvas.size() == screen.Size() && std::memcmp(canvas.data(), screen.Data(), screen.Size()) == 0;
 }
@@ -62,8 +71,9 @@ class GifRecorderTest : public ::testing::Test {
     std::unique_ptr<GifRecorder> recorder = GifRecorder::Open(Path(), error);
     EXPECT_NE(recorder, nullptr) << error;
     if (!recorder) return {};
-    for (const Shown& frame : frames) recorder->AddFrame(*frame.screen, frame.when);
-    EXPECT_TRUE(recorder->Finish(end, error)) << error;
+    FrameChanges changes;
+    for (const Shown& frame : frames) Add(*recorder, changes, *frame.screen, frame.when);
+    EXPECT_TRUE(recorder->Finish(changes.Last(), end, error)) << error;
     return ReadAnimatedGif(Path());
   }
 
@@ -179,15 +189,16 @@ TEST_F(GifRecorderTest, FramesReachTheFileBeforeFinish) {
   const Surface first = Noise(1);
   const Surface second = Noise(2);
   const Surface third = Noise(3);
-  recorder->AddFrame(first, 0);
-  recorder->AddFrame(second, 100 * Ms);
-  recorder->AddFrame(third, 200 * Ms);
+  FrameChanges changes;
+  Add(*recorder, changes, first, 0);
+  Add(*recorder, changes, second, 100 * Ms);
+  Add(*recorder, changes, third, 200 * Ms);
   // Two noise screens are written by now; far more than any buffer would hold back.
   EXPECT_FALSE(std::filesystem::exists(Path()));
   std::uintmax_t streamed = 0;
   for (const auto& entry : std::filesystem::directory_iterator(directory_)) streamed += entry.file_size();
   EXPECT_GT(streamed, 2 * first.Size() * 9 / 10);
-  EXPECT_TRUE(recorder->Finish(300 * Ms, error)) << error;
+  EXPECT_TRUE(recorder->Finish(changes.Last(), 300 * Ms, error)) << error;
   const AnimatedGif gif = ReadAnimatedGif(Path());
   ASSERT_EQ(gif.frames.size(), 3u);
   EXPECT_TRUE(Same(gif.frames[2].canvas, third));
@@ -206,10 +217,11 @@ TEST_F(GifRecorderTest, AFullDiskIsAnErrorAtFinish) {
   ASSERT_NE(recorder, nullptr) << error;  // The header is still in the stream's buffer.
   const Surface first = Noise(1);
   const Surface second = Noise(2);
-  recorder->AddFrame(first, 0);
-  recorder->AddFrame(second, 100 * Ms);
-  recorder->AddFrame(first, 200 * Ms);
-  EXPECT_FALSE(recorder->Finish(300 * Ms, error));
+  FrameChanges changes;
+  Add(*recorder, changes, first, 0);
+  Add(*recorder, changes, second, 100 * Ms);
+  Add(*recorder, changes, first, 200 * Ms);
+  EXPECT_FALSE(recorder->Finish(changes.Last(), 300 * Ms, error));
   EXPECT_EQ(error, "cannot record '/dev/full': No space left on device");
 }
 

@@ -22,11 +22,12 @@ class ScreenRecorderTest : public ::testing::Test {
   ~ScreenRecorderTest() override { std::filesystem::remove_all(directory_); }
 
   ScreenRecorder Make(const std::string& recordPath = "") {
-    return ScreenRecorder(screen_, clock_, errors_, recordPath, directory_);
+    return ScreenRecorder(screen_, drawings_, clock_, errors_, recordPath, directory_);
   }
 
   std::filesystem::path directory_;
   Surface screen_;
+  std::uint64_t drawings_ = 0;
   VirtualClock clock_;
   std::ostringstream errors_;
 };
@@ -44,7 +45,7 @@ TEST_F(ScreenRecorderTest, ScreenshotsAreNumberedAndHoldTheScreen) {
 }
 
 TEST_F(ScreenRecorderTest, AScreenshotThatCannotBeWrittenIsReportedInOneLine) {
-  ScreenRecorder recorder(screen_, clock_, errors_, "", directory_ / "missing");
+  ScreenRecorder recorder(screen_, drawings_, clock_, errors_, "", directory_ / "missing");
   EXPECT_EQ(recorder.TakeScreenshot(), std::nullopt);
   EXPECT_EQ(recorder.WriteShot((directory_ / "missing" / "shot.png").string()), false);
   const std::string errors = errors_.str();

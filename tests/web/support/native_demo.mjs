@@ -1,6 +1,6 @@
 // The native build, headless: the same program and script, for the pictures the page must match.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -8,7 +8,16 @@ import { fileURLToPath } from 'node:url';
 const Root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 
 export const NativeDemo = process.env.NATIVE_DEMO_BINARY ?? join(Root, 'build/dromb-demo');
+// The window's sharp rule applied to a snapshot (tests/support/sharp_picture_main.cpp).
+export const SharpPicture = process.env.SHARP_PICTURE_BINARY ?? join(dirname(NativeDemo), 'sharp-picture');
 export const WebDist = process.env.WEB_DIST_DIR ?? join(Root, 'web-dist');
+
+// The folder of the built page's own files, named by their hash, relative to WebDist.
+export function buildFolder() {
+  const folders = readdirSync(WebDist).filter((name) => /^[0-9a-f]{16}$/.test(name));
+  if (folders.length !== 1) throw new Error(`${WebDist} should hold one build's folder, not ${folders.length}`);
+  return folders[0];
+}
 
 // Runs the demo headless with the given seed; presses `keys` one by one, and before each and
 // after the last waits for the program's key read and writes the screen; then types `finalKeys`

@@ -1,10 +1,11 @@
-// One way of drawing frames on the terminal; it remembers what the terminal shows, so each frame
-// costs only what changed.
+// One way of drawing frames on the terminal, one writer per output mode; it remembers what the
+// terminal shows, so each frame costs only what changed.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <string_view>
 
+#include "platform/display/terminal/output_mode.h"
 #include "platform/display/terminal/picture_layout.h"
 #include "platform/raster/changed_area.h"
 #include "platform/raster/palette.h"
@@ -23,6 +24,15 @@ class PictureWriter {
   // What removes the picture from the terminal's memory at the end.
   virtual std::string ClosingBytes() const { return {}; }
 };
+
+// The writer of `mode`; `environment` (NAME=value, null-terminated, like environ) picks the
+// terminal's own sequences.
+std::unique_ptr<PictureWriter> MakePictureWriter(OutputMode mode, char** environment);
+
+// Where `mode` puts the picture on a terminal of `size`: images in whole pixels, within the
+// largest image the terminal takes (0: no limit); character art in cells.
+PictureLayout FitPictureLayout(OutputMode mode, const TerminalSize& size, int maxImageWidth = 0,
+                               int maxImageHeight = 0);
 
 void AppendCursorTo(std::string& out, int row, int column);  // From 0.
 

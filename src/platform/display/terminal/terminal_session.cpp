@@ -3,17 +3,18 @@
 // std::terminate, and on a crash signal, the terminal is restored before the process ends.
 #include "platform/display/terminal/terminal_session.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
+#include <fcntl.h>  // Required for: fcntl(), O_NONBLOCK
+#include <poll.h>  // Required for: poll()
+#include <sys/ioctl.h>  // Required for: ioctl(), TIOCGWINSZ
+#include <termios.h>  // Required for: tcgetattr(), tcsetattr(), cfmakeraw()
+#include <unistd.h>  // Required for: write(), isatty()
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+
+#include "platform/display/crash_signals.h"
 
 namespace platform {
 namespace {
@@ -25,14 +26,11 @@ constexpr std::string_view EnterSequence = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?
 // screen and title back.
 constexpr std::string_view LeaveSequence = "\x1b\\\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
-constexpr std::array<int, 5> CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
 volatile std::sig_atomic_t active = 0;
 termios savedMode{};
 int savedOutputFlags = 0;
 bool guardsInstalled = false;
 std::terminate_handler previousTerminate = nullptr;
-std::array<struct sigaction, CrashSignals.size()> previousCrashActions;
 
 // Only async-signal-safe calls: it also runs from the crash handler.
 void Restore() {
@@ -50,25 +48,12 @@ void RestoreThenTerminate() {
   std::abort();
 }
 
-// Restores the terminal, then lets the signal take its earlier course (a sanitizer's report, a core).
-void RestoreThenCrash(int signal) {
-  Restore();
-  for (std::size_t i = 0; i < CrashSignals.size(); ++i) {
-    if (CrashSignals[i] == signal) sigaction(signal, &previousCrashActions[i], nullptr);
-  }
-  raise(signal);
-}
-
 void InstallGuards() {
   if (guardsInstalled) return;
   guardsInstalled = true;
   std::atexit(Restore);
   previousTerminate = std::set_terminate(RestoreThenTerminate);
-  struct sigaction action {};
-  action.sa_handler = RestoreThenCrash;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < CrashSignals.size(); ++i) sigaction(CrashSignals[i], &action, &previousCrashActions[i]);
+  RunOnCrash(Restore);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/display/terminal/picture_layout.h"
+#include "platform/display/terminal/terminal_writer.h"
 
 namespace platform {
 
@@ -30,5 +31,12 @@ class TerminalSession {
 void WriteToTerminal(std::string_view bytes);
 // Writes what the terminal takes now, without waiting; returns how many bytes it took.
 std::size_t WriteSome(std::string_view bytes);
+
+// The terminal on standard output, which the session makes non-blocking.
+class StandardOutputWriter final : public TerminalWriter {
+ public:
+  std::size_t WriteSome(std::string_view bytes) override { return platform::WriteSome(bytes); }
+  void WriteAll(std::string_view bytes) override { WriteToTerminal(bytes); }
+};
 
 }  // namespace platform

@@ -57,14 +57,14 @@ bool GpuPresenter::Software() const {
   return (info.flags & SDL_RENDERER_SOFTWARE) != 0 || IsSoftwareRasterizer(name, GlRenderer(name));
 }
 
-void GpuPresenter::Show(const Surface& screen, const Palette& palette) {
-  const ScreenBox box = changes_.Take(screen);
+void GpuPresenter::Show(const Frame& frame) {
+  const ScreenBox box = frame.Redrawn();
   if (box.Empty()) return;
   const SDL_Rect rect{box.left, box.top, box.width, box.height};
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(frame_, &rect, &pixels, &pitch) != 0) return;
-  copier_.Draw(screen, PackColors(palette), box, static_cast<std::uint32_t*>(pixels),
+  copier_.Draw(frame.screen, PackColors(frame.palette), box, static_cast<std::uint32_t*>(pixels),
                pitch / static_cast<int>(sizeof(std::uint32_t)));
   SDL_UnlockTexture(frame_);
   Redraw();

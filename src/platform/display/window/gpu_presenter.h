@@ -1,12 +1,11 @@
 // Frames through SDL's GPU renderer: one streaming texture, scaled by the GPU.
 #pragma once
 
-#include <SDL.h>
+#include <SDL.h>  // Required for: SDL_Renderer, SDL_Texture, SDL_Window
 
 #include <memory>
 #include <string>
 
-#include "platform/display/window/frame_changes.h"
 #include "platform/display/window/picture_scaler.h"
 #include "platform/display/window/presenter.h"
 #include "platform/settings/settings.h"
@@ -22,7 +21,7 @@ class GpuPresenter final : public Presenter {
   GpuPresenter& operator=(const GpuPresenter&) = delete;
 
   std::string_view Name() const override { return "gpu"; }
-  void Show(const Surface& screen, const Palette& palette) override;
+  void Show(const Frame& frame) override;
   void Redraw() override;
 
   bool Software() const;  // Does this renderer draw on the CPU after all?
@@ -37,7 +36,6 @@ class GpuPresenter final : public Presenter {
   ScaleChoice scale_;
   SDL_Texture* upscaled_ = nullptr;
   int upscaledFactor_ = 0;
-  FrameChanges changes_;
   PictureScaler copier_{PicturePlacement{0, 0, ScreenWidth, ScreenHeight, 1, false}};  // Into the texture, 1:1.
 };
 

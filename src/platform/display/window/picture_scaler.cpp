@@ -1,23 +1,29 @@
 // Scaling by tables of taps: one per column and one per row of the place, built once per placement.
-// Whole factors, the common case, repeat each pixel without any table; rows that show the same
-// screen row as the row above are copied from it.
+// Each screen row is scaled across into a line, kept from frame to frame: a row that changed has
+// only the columns that read its changed pixels scaled again. A row of the place is then a copy of
+// a line, or two lines blended. Only a row whose taps fall where a block edge cuts a place pixel in
+// two is blended, and within a line only such columns: the blocks themselves are copies.
 #include "platform/display/window/picture_scaler.h"
 
 #include <algorithm>
-#include <cstring>  // Required for: std::memcpy()
+#include <bit>
+#include <cstring>
 
 #include "platform/display/frame_pixels.h"
 
 namespace platform {
 namespace {
 
-// (256 - weight) parts of `near` and `weight` parts of `far`, all three channels at once: red
-// and blue share one multiply, green has its own.
-inline std::uint32_t Blend(std::uint32_t near, std::uint32_t far, std::uint32_t weight) {
-  const std::uint32_t keep = 256 - weight;
-  const std::uint32_t redBlue = ((near & 0xFF00FF) * keep + (far & 0xFF00FF) * weight) >> 8;
-  const std::uint32_t green = ((near & 0xFF00) * keep + (far & 0xFF00) * weight) >> 8;
-  return (redBlue & 0xFF00FF) | (green & 0xFF00);
+constexpr int Word = sizeof(std::uint64_t);
+constexpr int ChunkStep = 16;  // Chunks are whole cache lines of pixels (and whole groups).
+static_assert(ScreenWidth % Word == 0);
+
+// The differing bytes of two words, as bits.
+std::uint64_t Difference(const std::uint8_t* before, const std::uint8_t* after) {
+  std::uint64_t a, b;
+  std::memcpy(&a, before, Word);
+  std::memcpy(&b, after, Word);
+  return a ^ b;
 }
 
 }  // namespace
@@ -31,9 +37,15 @@ PackedColors PackColors(const Palette& palette) {
 PictureScaler::PictureScaler(const PicturePlacement& placement)
     : placement_(placement),
       columns_(AxisTaps(ScreenWidth, placement.width, placement.upscale, placement.smooth)),
-      rows_(AxisTaps(ScreenHeight, placement.height, placement.upscale, placement.smooth)) {
-  if (!placement.smooth && placement.width % ScreenWidth == 0 && placement.width > 0) wholeFactor_ = placement.width / ScreenWidth;
-}
+      rows_(AxisTaps(ScreenHeight, placement.height, placement.upscale, placement.smooth)),
+      groups_(Groups(columns_)),
+      identity_(!placement.smooth && placement.width == ScreenWidth),
+      chunkWidth_(std::max(1, (placement.width + Chunks * ChunkStep - 1) / (Chunks * ChunkStep)) * ChunkStep),
+      lines_(static_cast<std::size_t>(ScreenHeight) * static_cast<std::size_t>(std::max(placement.width, 0))),
+      lineKnown_(ScreenHeight, false),
+      checkedIn_(ScreenHeight, 0),
+      changed_(ScreenHeight, 0),
+      expanded_(ScreenWidth + GroupWidth) {}
 
 // Output pixel i's centre, i + 1/2, lies at (i + 1/2) * upscaled / placeSize - 1/2 in the pixels
 // of the picture upscaled by the whole factor; the two upscaled pixels around it are blended by
@@ -69,87 +81,133 @@ std::vector<PictureScaler::Tap> PictureScaler::AxisTaps(int screenSize, int plac
   return taps;
 }
 
-// The output range [outFrom, outTo) whose taps read any screen coordinate in [from, to).
-void PictureScaler::Span(const std::vector<Tap>& taps, int size, int from, int to, int& outFrom, int& outTo) {
-  outFrom = 0;
-  while (outFrom < size && taps[static_cast<std::size_t>(outFrom)].first + (taps[static_cast<std::size_t>(outFrom)].weight > 0) < from) {
-    ++outFrom;
+std::vector<ColumnGroup> PictureScaler::Groups(const std::vector<Tap>& columns) {
+  std::vector<ColumnGroup> groups(columns.size() / GroupWidth);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    ColumnGroup& group = groups[g];
+    group.base = columns[g * GroupWidth].first;
+    group.fits = true;
+    for (std::size_t i = 0; i < GroupWidth; ++i) {
+      const Tap tap = columns[g * GroupWidth + i];
+      const int reach = tap.first - group.base + (tap.weight > 0);
+      if (reach < 0 || reach >= GroupWidth) {
+        group.fits = false;
+        break;
+      }
+      group.offsets[i] = static_cast<std::uint8_t>(tap.first - group.base);
+      group.weights[i] = static_cast<std::uint8_t>(tap.weight);
+      group.blends = group.blends || tap.weight > 0;
+    }
   }
-  outTo = size;
-  while (outTo > outFrom && taps[static_cast<std::size_t>(outTo) - 1].first >= to) --outTo;
+  return groups;
+}
+
+// The output range [outFrom, outTo) whose taps read any screen coordinate in [from, to). Both the
+// first coordinate a tap reads and the last only grow along the axis, so each end is a search.
+void PictureScaler::Span(const std::vector<Tap>& taps, int from, int to, int& outFrom, int& outTo) {
+  const auto reachesFrom = std::partition_point(taps.begin(), taps.end(), [&](const Tap& tap) {
+    return tap.first + (tap.weight > 0) < from;
+  });
+  const auto beyondTo = std::partition_point(reachesFrom, taps.end(), [&](const Tap& tap) { return tap.first < to; });
+  outFrom = static_cast<int>(reachesFrom - taps.begin());
+  outTo = static_cast<int>(beyondTo - taps.begin());
 }
 
 ScreenBox PictureScaler::PlaceOf(const ScreenBox& box) const {
   if (box.Empty()) return {};
   int left = 0, right = 0, top = 0, bottom = 0;
-  Span(columns_, placement_.width, box.left, box.left + box.width, left, right);
-  Span(rows_, placement_.height, box.top, box.top + box.height, top, bottom);
+  Span(columns_, box.left, box.left + box.width, left, right);
+  Span(rows_, box.top, box.top + box.height, top, bottom);
   if (right <= left || bottom <= top) return {};
   return {left, top, right - left, bottom - top};
 }
 
-void PictureScaler::ScaleRow(const std::uint8_t* row, const PackedColors& colors, int from, int to,
-                             std::uint32_t* out) const {
-  if (wholeFactor_ == 1) {
-    for (int x = from; x < to; ++x) *out++ = colors[row[x]];
-    return;
-  }
-  if (wholeFactor_ > 1) {
-    int x = from;
-    int source = from / wholeFactor_;
-    int repeat = wholeFactor_ - from % wholeFactor_;
-    while (x < to) {
-      const std::uint32_t pixel = colors[row[source++]];
-      const int count = std::min(repeat, to - x);
-      for (int n = 0; n < count; ++n) *out++ = pixel;
-      x += count;
-      repeat = wholeFactor_;
-    }
-    return;
-  }
-  for (int x = from; x < to; ++x) {
-    const Tap tap = columns_[static_cast<std::size_t>(x)];
-    std::uint32_t pixel = colors[row[tap.first]];
-    if (tap.weight) pixel = Blend(pixel, colors[row[tap.first + 1]], static_cast<std::uint32_t>(tap.weight));
-    *out++ = pixel;
-  }
+PictureScaler::ChunkMask PictureScaler::ChunksOf(int from, int to) const {
+  if (from >= to) return 0;
+  const int first = from / chunkWidth_;
+  const int last = (to - 1) / chunkWidth_;
+  const ChunkMask upToLast = last == Chunks - 1 ? ~ChunkMask{0} : (ChunkMask{1} << (last + 1)) - 1;
+  return upToLast & ~((ChunkMask{1} << first) - 1);
 }
 
-void PictureScaler::Draw(const Surface& screen, const PackedColors& colors, const ScreenBox& part,
-                         std::uint32_t* topLeft, std::ptrdiff_t pitch) const {
-  if (part.Empty()) return;
-  const int from = part.left;
-  const int to = part.left + part.width;
-  const std::size_t rowBytes = static_cast<std::size_t>(part.width) * sizeof(std::uint32_t);
-  // Smooth scaling scales each screen row across once, into one of two lines used in turn: the
-  // place's rows go down the screen, so a row needs at most the line of the row above and one new.
-  std::vector<std::uint32_t> lines[2] = {std::vector<std::uint32_t>(placement_.smooth ? part.width : 0),
-                                         std::vector<std::uint32_t>(placement_.smooth ? part.width : 0)};
-  int lineRows[2] = {-1, -1};
-  const auto line = [&](int row) -> const std::uint32_t* {
-    for (int i = 0; i < 2; ++i) {
-      if (lineRows[i] == row) return lines[i].data();
+void PictureScaler::Rescale(ScalingPath path, const std::uint8_t* row, std::uint32_t* line, int from, int to) {
+  if (identity_) return ExpandSpan(path, row + from, lineColors_, to - from, line + from);
+  const Tap end = columns_[static_cast<std::size_t>(to) - 1];
+  const int sourceFrom = columns_[static_cast<std::size_t>(from)].first;
+  const int sourceTo = std::min(ScreenWidth, end.first + 1 + (end.weight > 0));
+  ExpandSpan(path, row + sourceFrom, lineColors_, sourceTo - sourceFrom, expanded_.data() + sourceFrom);
+  ScaleAcross(path, expanded_.data(), columns_.data(), groups_.data(), from, to, line + from);
+}
+
+// Each run of differing words is scaled again on its own: the pixel fade changes a pixel or two
+// of a row per frame, far apart.
+PictureScaler::ChunkMask PictureScaler::Refresh(ScalingPath path, const Surface& screen, int row) {
+  const auto index = static_cast<std::size_t>(row);
+  if (checkedIn_[index] == draws_) return changed_[index];
+  checkedIn_[index] = draws_;
+  std::uint32_t* line = lines_.data() + index * static_cast<std::size_t>(placement_.width);
+  const std::uint8_t* now = screen.Row(row);
+  std::uint8_t* was = linesFrom_.Row(row);
+  if (!lineKnown_[index]) {
+    Rescale(path, now, line, 0, placement_.width);
+    std::memcpy(was, now, ScreenWidth);
+    lineKnown_[index] = true;
+    return changed_[index] = ChunksOf(0, placement_.width);
+  }
+  ChunkMask changed = 0;
+  for (int x = 0; x < ScreenWidth; x += Word) {
+    // Four words at a time past the equal stretches, which are most of a row.
+    while (x + 4 * Word <= ScreenWidth && (Difference(was + x, now + x) | Difference(was + x + Word, now + x + Word) |
+                                           Difference(was + x + 2 * Word, now + x + 2 * Word) |
+                                           Difference(was + x + 3 * Word, now + x + 3 * Word)) == 0) {
+      x += 4 * Word;
     }
-    const int slot = lineRows[0] == row - 1 ? 1 : 0;  // Keep the line above: a blend may need it.
-    ScaleRow(screen.Row(row), colors, from, to, lines[slot].data());
-    lineRows[slot] = row;
-    return lines[slot].data();
-  };
+    if (x >= ScreenWidth) break;
+    const std::uint64_t difference = Difference(was + x, now + x);
+    if (difference == 0) continue;
+    const int first = x + std::countr_zero(difference) / 8;
+    while (x + Word < ScreenWidth && Difference(was + x + Word, now + x + Word) != 0) x += Word;
+    const int end = x + Word - std::countl_zero(Difference(was + x, now + x)) / 8;
+    int from = first, to = end;
+    if (!identity_) Span(columns_, first, end, from, to);
+    if (from < to) Rescale(path, now, line, from, to);
+    std::memcpy(was + first, now + first, static_cast<std::size_t>(end - first));
+    changed |= ChunksOf(from, to);
+  }
+  return changed_[index] = changed;
+}
+
+void PictureScaler::DrawBy(ScalingPath path, const Surface& screen, const PackedColors& colors, const ScreenBox& part,
+                           std::uint32_t* topLeft, std::ptrdiff_t pitch, bool changedOnly) {
+  if (part.Empty()) return;
+  ++draws_;
+  if (colors != lineColors_) {
+    lineColors_ = colors;
+    std::fill(lineKnown_.begin(), lineKnown_.end(), false);
+  }
+  const int partEnd = part.left + part.width;
+  const ChunkMask inPart = ChunksOf(part.left, partEnd);
   for (int y = part.top; y < part.top + part.height; ++y) {
     const Tap tap = rows_[static_cast<std::size_t>(y)];
+    ChunkMask write = Refresh(path, screen, tap.first);
+    if (tap.weight) write |= Refresh(path, screen, tap.first + 1);
+    write = changedOnly ? write & inPart : inPart;
+    const std::uint32_t* upper = LineOf(tap.first);
+    const std::uint32_t* lower = tap.weight ? LineOf(tap.first + 1) : nullptr;
     std::uint32_t* out = topLeft + (y - part.top) * pitch;
-    if (tap.weight == 0) {
-      const Tap above = y > part.top ? rows_[static_cast<std::size_t>(y) - 1] : Tap{-1, 0};
-      if (above.first == tap.first && above.weight == 0) std::memcpy(out, out - pitch, rowBytes);
-      else if (placement_.smooth) std::memcpy(out, line(tap.first), rowBytes);
-      else ScaleRow(screen.Row(tap.first), colors, from, to, out);
-      continue;
+    // Each run of chunks to write, cut to the part.
+    while (write != 0) {
+      const int first = std::countr_zero(write);
+      const int end = first + std::countr_one(write >> first);
+      write = end == Chunks ? 0 : write & ~((ChunkMask{1} << end) - 1);
+      const int from = std::max(part.left, first * chunkWidth_);
+      const int to = std::min(partEnd, end * chunkWidth_);
+      std::uint32_t* target = out + (from - part.left);
+      if (lower) BlendDown(path, upper + from, lower + from, static_cast<std::uint32_t>(tap.weight), to - from, target);
+      else CopyDown(path, upper + from, to - from, target);
     }
-    const std::uint32_t* upper = line(tap.first);
-    const std::uint32_t* lower = line(tap.first + 1);
-    const auto weight = static_cast<std::uint32_t>(tap.weight);
-    for (int x = 0; x < part.width; ++x) out[x] = Blend(upper[x], lower[x], weight);
   }
+  FinishPlace(path);
 }
 
 }  // namespace platform

@@ -3,8 +3,7 @@
 
 #include <string_view>
 
-#include "platform/raster/palette.h"
-#include "platform/raster/surface.h"
+#include "platform/display/frame.h"
 
 namespace platform {
 
@@ -12,8 +11,9 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   virtual std::string_view Name() const = 0;  // As DROMB_RENDERER names the path.
-  // Shows a frame, sending on only what changed since the last one; nothing when nothing did.
-  virtual void Show(const Surface& screen, const Palette& palette) = 0;
+  // Shows a frame, sending on only what it redraws; nothing when nothing changed. The frame's
+  // screen and palette stay readable for Redraw until the next Show.
+  virtual void Show(const Frame& frame) = 0;
   virtual void Redraw() = 0;  // The window was resized or uncovered: show the last frame again, whole.
 };
 

@@ -1,18 +1,11 @@
-// The window surface path: only the window pixels that show the changed box are scaled and sent.
+// The window surface path: only the window pixels that show changed screen pixels are scaled and
+// written, and only the changed box is sent.
 #include "platform/display/window/surface_presenter.h"
 
-#include <span>
-
-#include "platform/display/frame_pixels.h"
-
 namespace platform {
-namespace {
-
-bool IsXrgb(const SDL_Surface* surface) {
-  return surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+bool DrawsIntoDirectly(Uint32 format) {
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
-
-}  // namespace
 
 SurfacePresenter::~SurfacePresenter() {
   if (staging_) SDL_FreeSurface(staging_);
@@ -27,12 +20,12 @@ SDL_Surface* SurfacePresenter::Target() {
     scaler_.emplace(PlacePicture(width_, height_, scale_));
     whole_ = true;
     if (staging_) SDL_FreeSurface(staging_);
-    staging_ = IsXrgb(target) ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+    staging_ = DrawsIntoDirectly(target->format->format) ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
   }
   return target;
 }
 
-void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
+void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part, bool changedOnly) {
   SDL_Surface* canvas = staging_ ? staging_ : target;
   if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
   const std::ptrdiff_t pitch = canvas->pitch / static_cast<int>(sizeof(std::uint32_t));
@@ -40,12 +33,8 @@ void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
   const PicturePlacement& placement = scaler_->Placement();
   const ScreenBox inPlace = {part.left - placement.x, part.top - placement.y, part.width, part.height};
   std::uint32_t* first = pixels + part.top * pitch + part.left;
-  // The whole picture at 1x into rows of exactly its width is ExpandFrame's job, done faster.
-  if (inPlace == WholeScreen && placement.width == ScreenWidth && !placement.smooth && pitch == ScreenWidth) {
-    ExpandFrame(changes_.Shown(), palette_, std::span(first, static_cast<std::size_t>(ScreenWidth) * ScreenHeight));
-  } else {
-    scaler_->Draw(changes_.Shown(), colors_, inPlace, first, pitch);
-  }
+  if (changedOnly) scaler_->Update(*shown_, colors_, inPlace, first, pitch);
+  else scaler_->Draw(*shown_, colors_, inPlace, first, pitch);
   if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
   if (staging_) {
     SDL_Rect rect{part.left, part.top, part.width, part.height};
@@ -53,10 +42,10 @@ void SurfacePresenter::Draw(SDL_Surface* target, const ScreenBox& part) {
   }
 }
 
-void SurfacePresenter::Show(const Surface& screen, const Palette& palette) {
-  palette_ = palette;
-  colors_ = PackColors(palette);
-  const ScreenBox box = changes_.Take(screen);
+void SurfacePresenter::Show(const Frame& frame) {
+  shown_ = &frame.screen;
+  if (frame.paletteChanged) colors_ = PackColors(frame.palette);
+  const ScreenBox box = frame.Redrawn();
   SDL_Surface* target = Target();
   if (!target) {
     whole_ = true;  // Nothing shown: the next frame that can be must be whole.
@@ -70,7 +59,7 @@ void SurfacePresenter::Show(const Surface& screen, const Palette& palette) {
   if (inPlace.Empty()) return;
   const PicturePlacement& placement = scaler_->Placement();
   const ScreenBox part = {inPlace.left + placement.x, inPlace.top + placement.y, inPlace.width, inPlace.height};
-  Draw(target, part);
+  Draw(target, part, true);
   const SDL_Rect rect{part.left, part.top, part.width, part.height};
   SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
 }
@@ -81,7 +70,7 @@ void SurfacePresenter::Redraw() {
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   if (staging_) SDL_FillRect(staging_, nullptr, 0);
   const PicturePlacement& placement = scaler_->Placement();
-  if (placement.width > 0 && placement.height > 0) Draw(target, {placement.x, placement.y, placement.width, placement.height});
+  if (shown_ && placement.width > 0 && placement.height > 0) Draw(target, {placement.x, placement.y, placement.width, placement.height}, false);
   SDL_UpdateWindowSurface(window_);
   whole_ = false;
 }

@@ -48,4 +48,15 @@ KeyAction TranslateKeyDown(SDL_Keycode key, Uint16 modifiers) {
   return TranslateKey(KeyNameOf(key), KeyModifiersOf(modifiers));
 }
 
+KeyAction WindowKeyboard::KeyDown(SDL_Keycode key, Uint16 modifiers) {
+  const KeyAction action = TranslateKeyDown(key, modifiers);
+  textSuppressed_ = action.kind != KeyAction::Kind::Text;
+  return action;
+}
+
+std::vector<Keystroke> WindowKeyboard::Text(const char* utf8) {
+  if (textSuppressed_) return {};
+  return TranslateText(utf8);
+}
+
 }  // namespace platform

@@ -45,6 +45,7 @@ TEST(PageKeys, KeyValuesAndCodesNameTheTablesKeys) {
       {"Tab", "Tab", "Tab", KeyName::Tab},
       {"Pause", "Pause", "Pause", KeyName::Pause},
       {"Ctrl+Pause named Cancel", "Pause", "Cancel", KeyName::Pause},
+      {"Cancel with no physical key behind it", "", "Cancel", KeyName::Pause},  // Remote and on-screen keyboards.
       {"Pause by its code alone", "Pause", "Unidentified", KeyName::Pause},
       {"ScrollLock", "ScrollLock", "ScrollLock", KeyName::ScrollLock},
       // The keypad: Enter by its code; with Num Lock off the browser names the cursor key.

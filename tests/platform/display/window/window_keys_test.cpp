@@ -55,4 +55,34 @@ TEST(WindowKeys, SdlModifierStatesAsTheTablesModifiers) {
   }
 }
 
+// SDL types a character after most presses, Alt and Ctrl ones too: the text of a press the
+// keyboard took whole is dropped, that of a plain press is what the program gets.
+TEST(WindowKeyboard, APressTakenWholeDropsTheTextItTypes) {
+  using platform::Keystroke;
+  struct Case {
+    const char* what;
+    SDL_Keycode key;
+    Uint16 modifiers;
+    const char* text;
+    std::vector<Keystroke> typed;
+  };
+  const Case cases[] = {
+      {"a", SDLK_a, KMOD_NONE, "a", {Keystroke::Character('a')}},
+      {"Shift+a", SDLK_a, KMOD_LSHIFT, "A", {Keystroke::Character('A')}},
+      {"Alt+a", SDLK_a, KMOD_LALT, "a", {}},
+      {"Ctrl+a", SDLK_a, KMOD_LCTRL, "a", {}},
+      {"Ctrl+F5", SDLK_F5, KMOD_LCTRL, "", {}},
+      {"AltGr+q", SDLK_q, KMOD_MODE, "@", {Keystroke::Character('@')}},
+  };
+  platform::WindowKeyboard keyboard;
+  for (const Case& c : cases) {
+    keyboard.KeyDown(c.key, c.modifiers);
+    EXPECT_EQ(keyboard.Text(c.text), c.typed) << c.what;
+  }
+  // The text is dropped for the press that made it only: the next plain press types again.
+  keyboard.KeyDown(SDLK_a, KMOD_LALT);
+  keyboard.KeyDown(SDLK_b, KMOD_NONE);
+  EXPECT_EQ(keyboard.Text("b"), std::vector<Keystroke>{Keystroke::Character('b')});
+}
+
 }  // namespace
