@@ -221,7 +221,10 @@ echo "== $name.zip ($(du -k "$name.zip" | cut -f1) KiB) in $((SECONDS - started)
 
 echo "== the Windows build's unit and program tests, under Wine"
 tests_started=$SECONDS
-ctest --test-dir "$build" -j"$jobs" --output-on-failure
+# Each test is a Wine process of its own; one that Wine fails to start (seen once in some three
+# thousand: 0.00 s and not a line of output) is given a second start. A test that fails twice
+# still fails the run.
+ctest --test-dir "$build" -j"$jobs" --output-on-failure --repeat until-pass:2
 
 # dromb-demo.exe held to the native demo: the native build's own tests program drives both, in a
 # session of its own (each window test starts one again: Wine binds its desktop process to the X
