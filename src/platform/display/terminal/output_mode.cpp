@@ -4,7 +4,7 @@
 // did not answer can do. Character art is our half blocks unless chafa's symbols are asked for.
 #include "platform/display/terminal/output_mode.h"
 
-#include <chafa.h>
+#include <chafa.h>  // Required for: chafa_term_db_detect(), chafa_term_info_have_seq()
 
 #include <cctype>
 #include <string>

@@ -3,11 +3,11 @@
 // std::terminate, and on a crash signal, the terminal is restored before the process ends.
 #include "platform/display/terminal/terminal_session.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
+#include <fcntl.h>  // Required for: fcntl(), O_NONBLOCK
+#include <poll.h>  // Required for: poll()
+#include <sys/ioctl.h>  // Required for: ioctl(), TIOCGWINSZ
+#include <termios.h>  // Required for: tcgetattr(), tcsetattr(), cfmakeraw()
+#include <unistd.h>  // Required for: write(), isatty()
 
 #include <cerrno>
 #include <csignal>

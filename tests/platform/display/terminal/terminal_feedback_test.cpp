@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_wall_clock.h"
+
 namespace platform {
 namespace {
 
 using std::chrono::milliseconds;
 
-WallClock::time_point fakeNow;
-WallClock::time_point FakeWallClock() { return fakeNow; }
+using testing_support::FakeWallClock;
+WallClock::time_point& fakeNow = testing_support::fakeWallNow;
 TerminalSize FakeSize() { return {40, 12, 0, 0}; }
 
 const WallClock::time_point Start = WallClock::time_point(std::chrono::hours(1));
