@@ -28,7 +28,7 @@ export function buildTouchKeys(row, actions) {
   for (const { label, code, key } of Keys) button(label, code, () => actions.press(code, key));
   button('Break', 'Break', actions.sendBreak);
   const full = button('Full', 'Fullscreen', actions.toggleFullscreen);
-  full.setAttribute('aria-label', 'Fullscreen');
+  full.title = 'Fullscreen on and off';
   return full;
 }
 
