@@ -53,7 +53,11 @@ for package in "${packages[@]}"; do
 done
 # npm comes with some builds of Node.js and is a package of its own in Debian's.
 case "$profile" in --web-test | --tests) command -v npm >/dev/null || missing+=(npm) ;; esac
-[ ${#missing[@]} -eq 0 ] && exit 0
+# An earlier install that was stopped half-way (Ctrl+C, a lost connection) blocks every later one
+# until dpkg finishes it: its journal is left in updates/, or packages are left half-installed.
+interrupted=0
+if [ -n "$(ls -A /var/lib/dpkg/updates 2>/dev/null)" ] || [ -n "$(dpkg --audit 2>&1)" ]; then interrupted=1; fi
+[ ${#missing[@]} -eq 0 ] && [ "$interrupted" -eq 0 ] && exit 0
 
 if ! command -v apt-get >/dev/null; then
   echo "setup: missing packages (${missing[*]}) and no apt-get; install them by hand" >&2
@@ -63,7 +67,9 @@ fi
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
-    echo "setup: installing ${missing[*]} needs root, and sudo is not installed: run this as root," \
+    what="installing ${missing[*]}"
+    [ ${#missing[@]} -gt 0 ] || what="finishing a package install that was stopped half-way"
+    echo "setup: $what needs root, and sudo is not installed: run this as root," \
       "or as root install sudo and add $(id -un) to the sudo group" >&2
     exit 1
   fi
@@ -72,11 +78,10 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 # Another apt (a first boot's unattended upgrades, another user) may hold the lock: wait for it.
 apt=(apt-get -o DPkg::Lock::Timeout=600)
-# An earlier install that was stopped half-way (Ctrl+C, a lost connection) blocks every later one
-# until dpkg finishes it: its journal is left in updates/, or packages are left half-installed.
-if [ -n "$(ls -A /var/lib/dpkg/updates 2>/dev/null)" ] || [ -n "$(dpkg --audit 2>&1)" ]; then
+if [ "$interrupted" -eq 1 ]; then
   echo "setup: finishing an earlier package install that was stopped half-way (dpkg --configure -a)"
   "${sudo[@]}" dpkg --configure -a
+  [ ${#missing[@]} -gt 0 ] || exit 0
 fi
 echo "setup: installing ${missing[*]} and what they need (apt-get; this can take a minute)"
 "${sudo[@]}" "${apt[@]}" update -qq
