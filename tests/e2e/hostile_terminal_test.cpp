@@ -2,6 +2,8 @@
 // controls, or with replies cut short or out of shape. The program must take none of it for keys,
 // and the keys typed after it must reach the program as typed.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 
 #include <chrono>
 #include <fstream>
@@ -26,10 +28,10 @@ class HostileTerminal : public testing_support::DemoDirectoryTest {
  protected:
   // Starts the demo as the terminal front end would be chosen on a desktop-less xterm, waits for
   // its queries, answers them with `answer`, and waits for the picture (whose title comes first).
-  std::unique_ptr<FakeTerminal> StartAndAnswer(std::string_view answer) {
-    auto terminal = std::make_unique<FakeTerminal>(
-        directory_, testing_support::Environment{{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"DROMB_TRACE", "calls.txt"}},
-        testing_support::TerminalGeometry{});
+  std::unique_ptr<FakeTerminal> StartAndAnswer(std::string_view answer, testing_support::Environment settings = {}) {
+    testing_support::Environment environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"DROMB_TRACE", "calls.txt"}};
+    environment.insert(settings.begin(), settings.end());
+    auto terminal = std::make_unique<FakeTerminal>(directory_, environment, testing_support::TerminalGeometry{});
     EXPECT_TRUE(terminal->ReadUntil([](std::string_view out) { return Contains(out, "\x1b[c"); }, PatientSeconds))
         << "the demo never asked";
     terminal->Send(answer);
@@ -98,6 +100,60 @@ TEST_F(HostileTerminal, AnAnswerCutShortHoldsNoKeys) {
     }
     EXPECT_EQ(terminal->Wait(PatientSeconds).exitCode, c.exitCode);
     EXPECT_EQ(KeysRead(), c.keysRead);
+  }
+}
+
+// Reads for `seconds` as a willing terminal does, answering each query for the device
+// attributes, which the frames are paced by.
+void ReadAnswering(FakeTerminal& terminal, double seconds) {
+  std::size_t answered = terminal.Output().size();
+  terminal.ReadUntil(
+      [&](std::string_view out) {
+        for (std::size_t query; (query = out.find("\x1b[c", answered)) != std::string_view::npos;) {
+          answered = query + 3;
+          terminal.Send("\x1b[?62;4c");
+        }
+        return false;
+      },
+      seconds);
+}
+
+// Once the terminal no longer reads, the demo's bytes fill the pseudo-terminal: it has stalled
+// when what waits to be read stops growing.
+bool WaitUntilStalled(FakeTerminal& terminal) {
+  int last = -1;
+  for (int same = 0, attempt = 0; attempt < 300; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int waiting = 0;
+    ioctl(terminal.Master(), FIONREAD, &waiting);
+    same = waiting == last && waiting > 0 ? same + 1 : 0;
+    if (same >= 10) return true;
+    last = waiting;
+  }
+  return false;
+}
+
+// A terminal that stops reading (a stalled link, Ctrl+S), in the middle of the pixel fade: Ctrl+C
+// still ends the program, and what puts the terminal back waits there for it to read again, the
+// caret and C after it, while the terminal's mode is back at once.
+TEST_F(HostileTerminal, CtrlCEndsTheProgramHoweverStalledTheTerminal) {
+  for (const char* mode : {"sixel", "kitty", "halfblocks"}) {
+    SCOPED_TRACE(mode);
+    const std::unique_ptr<FakeTerminal> terminal = StartAndAnswer("\x1b[?62;4c", {{"DROMB_TERMINAL_MODE", mode}});
+    termios before{};
+    tcgetattr(terminal->Master(), &before);
+    terminal->Send("dg");
+    ReadAnswering(*terminal, 1);
+    ASSERT_TRUE(WaitUntilStalled(*terminal));
+    const std::size_t seen = terminal->Output().size();
+    terminal->Send("\x03");
+    EXPECT_EQ(terminal->Wait(PatientSeconds, false).exitCode, 255);
+    const std::string after = terminal->Output().substr(seen);
+    EXPECT_TRUE(Contains(after, "\x1b[?25h\x1b[?1049l")) << "the terminal is not given its screen back";
+    EXPECT_TRUE(after.ends_with("^C\r\n"));
+    termios restored{};
+    tcgetattr(terminal->Master(), &restored);
+    EXPECT_EQ(restored.c_lflag & (ICANON | ECHO), ICANON | ECHO);
   }
 }
 

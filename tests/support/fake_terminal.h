@@ -29,6 +29,7 @@ class FakeTerminal {
   FakeTerminal& operator=(const FakeTerminal&) = delete;
 
   pid_t Pid() const { return pid_; }
+  int Master() const { return master_; }
 
   // Reads what the demo writes until `condition` holds for everything read so far, or the
   // timeout passes; returns whether it held.
