@@ -3,6 +3,7 @@
 // and the keys typed after it must reach the program as typed.
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 
 #include <chrono>
@@ -154,6 +155,42 @@ TEST_F(HostileTerminal, CtrlCEndsTheProgramHoweverStalledTheTerminal) {
     termios restored{};
     tcgetattr(terminal->Master(), &restored);
     EXPECT_EQ(restored.c_lflag & (ICANON | ECHO), ICANON | ECHO);
+  }
+}
+
+// Half a gigabyte of address space: some twenty times what the demo takes at any size, far less
+// than a picture at the sizes below would take unbounded. The sanitizers reserve terabytes of
+// address space for themselves, so there the limit is left out.
+void LimitAddressSpace() {
+#if !defined(__SANITIZE_ADDRESS__)
+  const rlimit limit{512ul << 20, 512ul << 20};
+  setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+// A terminal claiming any size its size report can hold, in every mode: the picture is capped, so
+// the run fits its memory, and Q at the menu ends it.
+TEST_F(HostileTerminal, AnyClaimedSizeCostsBoundedMemoryAndTime) {
+  struct Claim {
+    const char* mode;
+    testing_support::TerminalGeometry geometry;
+  };
+  for (const Claim& c : {Claim{"kitty", {1, 1, 65535, 65535}},
+                         Claim{"iterm", {100, 100, 65535, 65535}},
+                         Claim{"sixel", {100, 100, 65535, 65535}},  // And no largest image said.
+                         Claim{"halfblocks", {65535, 65535, 0, 0}},
+                         Claim{"symbols", {10000, 10000, 0, 0}},
+                         Claim{"symbols", {3000, 3000, 0, 0}}}) {
+    SCOPED_TRACE(std::string(c.mode) + " at " + std::to_string(c.geometry.columns) + "x" +
+                 std::to_string(c.geometry.rows) + " cells of " + std::to_string(c.geometry.width) + " pixels");
+    FakeTerminal terminal(directory_, {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"DROMB_TERMINAL_MODE", c.mode}},
+                          c.geometry, LimitAddressSpace);
+    ASSERT_TRUE(terminal.ReadUntil([](std::string_view out) { return Contains(out, "\x1b[c"); }, PatientSeconds));
+    terminal.Send("\x1b[?62;4c");
+    ReadAnswering(terminal, 2);  // The menu, drawn at the claimed size.
+    terminal.Send("q");
+    ReadAnswering(terminal, 1);
+    EXPECT_EQ(terminal.Wait(PatientSeconds).exitCode, 0);
   }
 }
 

@@ -26,7 +26,7 @@ winsize ToWinsize(const TerminalGeometry& geometry) {
 }  // namespace
 
 FakeTerminal::FakeTerminal(const std::filesystem::path& directory, const Environment& environment,
-                           TerminalGeometry geometry) {
+                           TerminalGeometry geometry, void (*prepare)()) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
   const std::string farEnd = ptsname(master_);
@@ -58,6 +58,7 @@ FakeTerminal::FakeTerminal(const std::filesystem::path& directory, const Environ
     dup2(terminal, 1);
     dup2(terminal, 2);
     close_range(3, ~0U, 0);
+    if (prepare) prepare();
     execve(DROMB_DEMO_BINARY, argv.data(), envp.data());
     _exit(127);
   }

@@ -24,7 +24,9 @@ std::unique_ptr<PictureWriter> MakePictureWriter(OutputMode mode, char** environ
 }
 
 PictureLayout FitPictureLayout(OutputMode mode, const TerminalSize& size, int maxImageWidth, int maxImageHeight) {
-  return IsImageProtocol(mode.picture) ? FitImage(size, maxImageWidth, maxImageHeight) : FitPicture(size, true);
+  if (IsImageProtocol(mode.picture)) return FitImage(size, maxImageWidth, maxImageHeight);
+  if (mode.picture == PictureKind::Symbols) return FitPicture(size, true, MaxSymbolColumns, MaxSymbolRows);
+  return FitPicture(size, true, MaxHalfBlockColumns, MaxHalfBlockRows);
 }
 
 void AppendCursorTo(std::string& out, int row, int column) {
