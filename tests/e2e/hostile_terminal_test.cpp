@@ -194,4 +194,40 @@ TEST_F(HostileTerminal, AnyClaimedSizeCostsBoundedMemoryAndTime) {
   }
 }
 
+// As a full disk does, the file-size limit makes the screenshot fail.
+void LimitFileSize() {
+  const rlimit limit{1000, 1000};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Ctrl+F5 with nowhere to save the screenshot: while the picture is up, the reason shows in the
+// title, or on the status line where no title shows, and never raw on the picture; once the program
+// has ended and the terminal is back, the message is on standard error, as from any program.
+TEST_F(HostileTerminal, AMessageWhileThePictureIsUpGoesToTheStatus) {
+  for (const char* term : {"xterm-256color", "screen"}) {
+    SCOPED_TRACE(term);
+    FakeTerminal terminal(directory_, {{"TERM", term}, {"LANG", "C.UTF-8"}, {"DROMB_TERMINAL_MODE", "halfblocks"}},
+                          {100, 30, 0, 0}, LimitFileSize);
+    ASSERT_TRUE(terminal.ReadUntil([](std::string_view out) { return Contains(out, "\x1b[c"); }, PatientSeconds));
+    terminal.Send("\x1b[?62;c");
+    ReadAnswering(terminal, 1);
+    terminal.Send("\x1b[15;5~");  // Ctrl+F5.
+    ASSERT_TRUE(terminal.ReadUntil([](std::string_view out) { return Contains(out, "cannot write snapshot"); },
+                                   PatientSeconds));
+    terminal.Send("q");
+    EXPECT_EQ(terminal.Wait(PatientSeconds).exitCode, 0);
+    const std::string& out = terminal.Output();
+    const std::size_t back = out.rfind("\x1b[?1049l");  // The main screen back: the picture has gone.
+    ASSERT_NE(back, std::string::npos);
+    const std::size_t status = out.find("speed normal, cannot write snapshot './dromb-0001.png': File too large");
+    EXPECT_LT(status, back) << "no status said the save failed";
+    if (std::string_view(term) == "xterm-256color") {
+      EXPECT_NE(out.find(") - speed normal, cannot write snapshot", out.find(Title)), std::string::npos) << "not in the title";
+    }
+    const std::size_t message = out.find("dromb-demo: cannot write snapshot './dromb-0001.png': File too large\r\n");
+    EXPECT_NE(message, std::string::npos) << "the message never reached standard error";
+    EXPECT_GT(message, back) << "the message was written onto the picture";
+  }
+}
+
 }  // namespace

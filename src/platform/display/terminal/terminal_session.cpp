@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>  // Required for: fstat()
 #include <termios.h>
 #include <time.h>  // Required for: clock_gettime()
 #include <unistd.h>
@@ -149,6 +150,12 @@ bool TerminalSession::Enter(std::string& reason) {
 }
 
 void TerminalSession::Leave() { Restore(); }
+
+bool TerminalSession::StandardErrorIsTheTerminal() {
+  struct stat output {}, error {};
+  return isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &output) == 0 && fstat(STDERR_FILENO, &error) == 0 &&
+         output.st_rdev == error.st_rdev;
+}
 
 TerminalSize TerminalSession::Size() {
   winsize size{};

@@ -25,6 +25,8 @@ class TerminalSession {
   void Leave();
 
   static TerminalSize Size();  // Columns, rows and, when the terminal tells, pixels.
+  // Does standard error write to the same terminal as standard output, as it does by default?
+  static bool StandardErrorIsTheTerminal();
 };
 
 // Writes all of `bytes` to standard output, waiting for the terminal when it is full, for as long
