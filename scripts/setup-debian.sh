@@ -14,7 +14,7 @@ bench=(libbenchmark-dev libsdl2-gfx-dev)
 package=(dpkg-dev file lintian help2man desktop-file-utils)
 windows=(g++-mingw-w64-x86-64-posix mingw-w64 wine64 dpkg-dev xz-utils libgtest-dev)
 tests=(libgtest-dev libgmock-dev libxtst-dev xvfb xauth xdotool openbox tmux screen xterm mlterm kitty konsole
-       openssh-server openssh-client chromium firefox-esr clang libclang-rt-dev)
+       openssh-server openssh-client chromium firefox-esr ffmpeg clang libclang-rt-dev)
 
 packages=("${demo[@]}")
 profile=${1:-}

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/web-build.sh
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DDROMB_WERROR=ON >/dev/null
-cmake --build build -j"$(nproc)" --target dromb-demo >/dev/null
+cmake --build build -j"$(nproc)" --target dromb-demo sharp-picture >/dev/null
 
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error

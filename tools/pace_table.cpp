@@ -98,10 +98,10 @@ PaceMeter::~PaceMeter() {
 
 VirtualNanos PaceMeter::WhenScriptIsUsedUp(const std::string& script) {
   platform::PlatformOptions options;
-  options.settings.video = platform::VideoChoice::Headless;
+  options.settings.frontEnd = platform::FrontEndChoice::Headless;
   options.settings.seed = 1;
   options.settings.script = script;
-  options.display = std::make_unique<platform::HeadlessDisplay>();
+  options.frontEnd = std::make_unique<platform::HeadlessFrontEnd>();
   options.currentDirectory = driverDirectory_;
   std::ostringstream textScreen;
   std::ostringstream errors;

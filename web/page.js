@@ -1,23 +1,28 @@
-// The page around the demo's module: creates it with the settings of the query string, paints its
-// frames on animation frames, hands it the keyboard, the on-screen keys and the break control,
-// resumes its waits, saves screenshots and recordings, and says how it ended. window.dromb shows
-// the page's state to tests and to the curious.
+// The page around the demo's module: loads it with its progress shown, creates it with the
+// settings of the query string, paints its frames on animation frames at the exact device pixels
+// of the screen's box, hands it the keyboard (while the picture has the focus), the on-screen keys
+// and the break control, resumes its waits, saves screenshots and recordings, and says how it
+// ended. window.dromb shows the page's state to tests and to the curious.
 import { CanvasRecorder } from './recorder.js';
-import { download } from './download.js';
+import { download, downloadedWithin } from './download.js';
 import { endWords } from './end_words.js';
 import { canEncodeIndexedPng, encodeIndexedPng } from './indexed_png.js';
-import { choosePictureLayout } from './picture_layout.js';
+import { modifierBits, routeKey, WaitingInput } from './page_keys.js';
+import { loadScript, moduleInstantiator } from './program_loader.js';
 import { Height, makePainter, Width } from './screen_painter.js';
 import { buildTouchKeys, wantsTouchKeys } from './touch_keys.js';
 
-// The bits of dromb_key_down's answer (web_display.cpp).
+// The bits of dromb_key_down's answer (web_front_end.cpp).
 const KeyTaken = 1;
 const KeyToggleFullscreen = 2;
 const KeyQueued = 4;
-// The modifier bits it takes (web_keys.h).
-const Shift = 1, Ctrl = 2, Alt = 4, AltGraph = 8, Meta = 16;
 // The query string's settings and the program's names for them.
 const QuerySettings = { speed: 'DROMB_SPEED', seed: 'DROMB_SEED', script: 'DROMB_SCRIPT' };
+// A window that loses the focus this soon after a download has lost it to the download list.
+const DownloadFocusWindow = 3000;
+// This build's folder, where the program's files are: the one this script came from.
+const BuildFolder = new URL('./', import.meta.url);
+const ThisBuild = BuildFolder.pathname.split('/').filter(Boolean).pop();
 
 const query = new URLSearchParams(location.search);
 const element = (id) => document.getElementById(id);
@@ -29,7 +34,9 @@ const ended = element('ended');
 const help = element('help');
 const keysButton = element('keys');
 const recordButton = element('record');
+const againButton = element('again');
 const touchKeys = element('touch-keys');
+const progress = element('loading-progress');
 
 const painter = makePainter(element('screen'), query.get('renderer') ?? 'auto');
 const canvas = painter.canvas;
@@ -40,7 +47,7 @@ const dromb = {
   firstKeyWaitAt: null,  // performance.now() when the program first waited for a key.
   framesPainted: 0,
   renderer: painter.name,  // 'webgl' or '2d'
-  layout: null,            // { mode: 'whole' or 'sharp', scale, width, height } in CSS pixels.
+  layout: null,            // { width, height } of the drawing buffer in device pixels, { upscale, smooth }.
   offline: false,          // The service worker keeps the page for visits without a network.
   canvasPixels,
   restart,
@@ -50,7 +57,13 @@ window.dromb = dromb;
 let program = null;     // The running module, or null.
 let wakeSleep = null;   // Resumes the program's current wait, while it waits.
 let framePending = false;
+let lastFrame = null;   // The frame the painter shows, for a recording that starts later.
 let lastError = '';     // The program's last line on its error output.
+let waitedThisRun = false;
+let settingsOfRun = {};
+let usualSettingsNext = false;  // Start again leaves out the query's settings: they stopped the start.
+let recording = null;   // { painter } of the screen-sized canvas being recorded.
+const waiting = new WaitingInput();
 
 // A turn of the event loop, without the clamping of nested timers.
 const turns = new MessageChannel();
@@ -72,6 +85,7 @@ function paint() {
   if (!framePending) return;
   framePending = false;
   painter.draw();
+  recording?.painter.draw();
   ++dromb.framesPainted;
 }
 
@@ -91,9 +105,14 @@ function savePng(name, indices, palette) {
 }
 
 // Has the service worker keep the page's files, once the program has started: its fetches would
-// otherwise compete with the module's own loading.
+// otherwise compete with the module's own loading. A build kept later than this page's is
+// announced: reloading shows it.
 function keepForOffline() {
   if (!('serviceWorker' in navigator) || dromb.offline) return;
+  const hadWorker = Boolean(navigator.serviceWorker.controller);
+  navigator.serviceWorker.addEventListener('message', (event) => {
+    if (hadWorker && event.data?.kept && event.data.kept !== ThisBuild) element('update').hidden = false;
+  });
   navigator.serviceWorker.register('service_worker.js')
     .then(() => navigator.serviceWorker.ready)
     .then(() => {
@@ -104,7 +123,7 @@ function keepForOffline() {
     .catch(() => {});  // Served from a file or an insecure address: the page works, online only.
 }
 
-// What the module calls (web_display_library.js).
+// What the module calls (web_front_end_library.js).
 const page = {
   open() {
     canvas.classList.remove('closed');
@@ -112,6 +131,7 @@ const page = {
   close() {
     paint();
     painter.freeze();  // The module's memory goes with the program; its last picture stays.
+    recording?.painter.freeze();
     canvas.classList.add('closed');
   },
   status(text) {
@@ -121,7 +141,9 @@ const page = {
     return painter.drawsIndices;
   },
   present(frame) {
+    lastFrame = frame;
     painter.take(frame);
+    recording?.painter.take(frame);
     schedulePaint();
   },
   savePng,
@@ -138,6 +160,7 @@ const page = {
     wakeSleep = wake;
     if (forKey) {
       paint();  // What the program waits over is on the canvas before anyone looks.
+      waitedThisRun = true;
       if (dromb.firstKeyWaitAt === null) {
         dromb.firstKeyWaitAt = performance.now();
         keepForOffline();
@@ -160,13 +183,8 @@ function inputQueued() {
   if (wakeSleep) soon(wakeSleep);
 }
 
-function modifierBits(event) {
-  return (event.shiftKey ? Shift : 0) | (event.ctrlKey ? Ctrl : 0) | (event.altKey ? Alt : 0) |
-    (event.getModifierState('AltGraph') ? AltGraph : 0) | (event.metaKey ? Meta : 0);
-}
-
 // A key as the module's keyboard takes it; the answer's bits say what the page does with it.
-function sendKey(code, key, modifiers, repeat) {
+function sendKey({ code, key, modifiers, repeat }) {
   if (!program) return 0;
   const codeText = program.allocateUTF8(code);
   const keyText = program.allocateUTF8(key);
@@ -178,34 +196,102 @@ function sendKey(code, key, modifiers, repeat) {
   return answer;
 }
 
-function onKeyDown(event) {
-  if (!program || event.isComposing) return;
-  if (sendKey(event.code, event.key, modifierBits(event), event.repeat) & KeyTaken) event.preventDefault();
-}
-
 function sendBreak() {
   if (!program) return;
   program._dromb_break();
   inputQueued();
 }
 
-function toggleFullscreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+// A key or the break request for the program: now, or once it has started.
+function deliver(action) {
+  if (action.break) sendBreak();
+  else sendKey(action);
 }
 
-// The canvas holds each demo pixel as a whole block of device pixels (nearest neighbour); the
-// browser shows it at its own size, or scales it smoothly the last step to the room's size.
-function layOut() {
-  const layout = choosePictureLayout(picture.clientWidth, picture.clientHeight, window.devicePixelRatio || 1,
-    Boolean(document.fullscreenElement));
-  painter.setScale(layout.scale);
-  canvas.style.width = layout.width + 'px';
-  canvas.style.height = layout.height + 'px';
-  canvas.classList.toggle('sharp', layout.mode === 'sharp');
-  dromb.layout = layout;
+function toProgram(action) {
+  if (program) deliver(action);
+  else if (dromb.state === 'loading') waiting.keep(action);
+}
+
+function focusKind() {
+  const focused = document.activeElement;
+  if (!focused || focused === document.body || focused === document.documentElement) return 'nothing';
+  if (focused === canvas) return 'picture';
+  if (help.contains(focused) && focused.tagName !== 'BUTTON') return 'help';
+  return 'control';
+}
+
+function focusPicture() {
+  canvas.focus({ preventScroll: true, focusVisible: false });
+}
+
+function onKeyDown(event) {
+  if (event.isComposing) return;
+  switch (routeKey(event.key, focusKind(), !help.hidden)) {
+    case 'close help':
+      event.preventDefault();
+      setHelpOpen(false);
+      focusPicture();
+      return;
+    case 'to picture':
+      event.preventDefault();
+      focusPicture();
+      return;
+    case 'page':
+      return;
+    default:
+      break;
+  }
+  const action = { code: event.code, key: event.key, modifiers: modifierBits(event), repeat: event.repeat };
+  if (program) {
+    if (sendKey(action) & KeyTaken) event.preventDefault();
+  } else if (dromb.state === 'loading') {
+    waiting.keep(action);
+    // Kept for the program, as it would take them; the browser keeps its own shortcuts.
+    if (!event.ctrlKey && !event.altKey && !event.metaKey) event.preventDefault();
+  }
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  } else if (stage.requestFullscreen) {
+    stage.requestFullscreen().then(() => {
+      // A phone held upright shows the picture larger on its side, where the browser allows it.
+      if (wantsTouchKeys()) screen.orientation?.lock?.('landscape').catch(() => {});
+    }).catch(() => {});
+  }
+}
+
+// The drawing buffer takes exactly the device pixels of the box the style gives the screen, so
+// that the browser shows it unscaled and the sharp rule's blocks stay whole.
+function layOut(width, height) {
+  painter.setSize(width, height);
+  const { upscale, smooth } = painter.steps;
+  dromb.layout = { width: canvas.width, height: canvas.height, upscale, smooth };
   framePending = true;
   paint();
+}
+
+function watchLayout() {
+  const observer = new ResizeObserver(([entry]) => {
+    // The box's own count of device pixels where the browser gives one that fits its CSS size
+    // times the pixel ratio (with an emulated ratio it gives CSS pixels), else the pixels between
+    // its edges, each put on the device pixel nearest to it, as browsers draw a box.
+    const ratio = window.devicePixelRatio || 1;
+    const place = canvas.getBoundingClientRect();
+    const box = entry.devicePixelContentBoxSize?.[0];
+    const fits = box && Math.abs(box.inlineSize - place.width * ratio) <= 1 && Math.abs(box.blockSize - place.height * ratio) <= 1;
+    const snapped = (from, to) => Math.round(to * ratio) - Math.round(from * ratio);
+    const width = fits ? box.inlineSize : snapped(place.left, place.right);
+    const height = fits ? box.blockSize : snapped(place.top, place.bottom);
+    if (width > 0 && height > 0) layOut(width, height);
+  });
+  try {
+    observer.observe(canvas, { box: 'device-pixel-content-box' });
+  } catch {
+    observer.observe(canvas);  // A browser without that box: the CSS size times the pixel ratio.
+  }
 }
 
 function settingsFromQuery() {
@@ -227,13 +313,20 @@ function showError(line) {
 }
 
 function finish(state, text, detail) {
+  const hadFocus = ['picture', 'nothing'].includes(focusKind());
   program = null;
   wakeSleep = null;
+  waiting.clear();
   if (recorder.recording) recorder.stop();
   setState(state);
+  // A start that a setting of the query string stopped is tried again without them.
+  usualSettingsNext = !waitedThisRun && dromb.exitCode === 2 && Object.keys(settingsOfRun).length > 0;
+  againButton.textContent = usualSettingsNext ? 'Start with the usual settings' : 'Start again';
   element('ended-text').textContent = text;
   element('ended-code').textContent = detail;
   ended.hidden = false;
+  element('announce').textContent = `${text} ${detail}`;
+  if (hadFocus) againButton.focus({ focusVisible: true });
 }
 
 function start() {
@@ -241,17 +334,24 @@ function start() {
   consoleText.textContent = '';
   statusLine.textContent = '';
   lastError = '';
+  waitedThisRun = false;
   dromb.exitCode = null;
+  settingsOfRun = usualSettingsNext ? {} : settingsFromQuery();
   setState('loading');
+  const failed = (error) => finish('failed', 'The demo could not start.', String(error?.message ?? error));
   const module = {
     page,
-    settings: settingsFromQuery(),
+    settings: settingsOfRun,
     print: show,
     printErr: showError,
-    // main() starts right after this, so the keyboard is the module's from here on.
+    instantiateWasm: moduleInstantiator(new URL('dromb-demo.wasm', BuildFolder).href,
+      (bytes) => { progress.value = bytes; }, failed),
+    // main() starts right after this: the keyboard is the module's from here on, and what was
+    // typed while it loaded reaches it first, in order.
     onRuntimeInitialized() {
       program = module;
       setState('running');
+      waiting.flush(deliver);
     },
     onExit(code) {
       dromb.exitCode = code;
@@ -261,22 +361,45 @@ function start() {
       finish('failed', 'The demo failed.', String(what));
     },
   };
-  createDromb(module).catch((error) => finish('failed', 'The demo could not start.', String(error)));
+  loadScript(new URL('dromb-demo.js', BuildFolder).href)
+    .then(() => createDromb(module))
+    .catch(failed);
 }
 
 // Only once the last run has ended: one program at a time.
 function restart() {
-  if (dromb.state === 'ended' || dromb.state === 'failed') start();
+  if (dromb.state !== 'ended' && dromb.state !== 'failed') return;
+  if (usualSettingsNext) {
+    for (const name of Object.keys(QuerySettings)) query.delete(name);
+    const search = query.toString();
+    history.replaceState(null, '', location.pathname + (search ? `?${search}` : '') + location.hash);
+  }
+  start();
 }
 
-const recorder = new CanvasRecorder((recording) => {
-  recordButton.textContent = recording ? 'Stop recording' : 'Record';
-  recordButton.classList.toggle('on', recording);
-  document.body.dataset.recording = recording ? 'yes' : 'no';
+const recorder = new CanvasRecorder((isRecording) => {
+  recordButton.textContent = isRecording ? 'Stop recording' : 'Record';
+  recordButton.classList.toggle('on', isRecording);
+  document.body.dataset.recording = isRecording ? 'yes' : 'no';
+  if (!isRecording) recording = null;
 });
 if (!CanvasRecorder.supported()) {
   recordButton.disabled = true;
   recordButton.title = 'This browser cannot record the screen';
+}
+
+// The recording is of the screen at its own size, drawn by a painter of its own.
+function startRecording() {
+  const target = document.createElement('canvas');
+  target.width = Width;
+  target.height = Height;
+  const own = makePainter(target, painter.name);
+  own.setSize(Width, Height);
+  const frame = program ? lastFrame : painter.frame;  // After the end, the painter's own copy.
+  if (frame) own.take({ ...frame, top: 0, rows: Height });
+  own.draw();
+  recording = { painter: own };
+  recorder.start(own.canvas);
 }
 
 function setHelpOpen(open) {
@@ -284,36 +407,71 @@ function setHelpOpen(open) {
   keysButton.setAttribute('aria-expanded', String(open));
 }
 
-// Buttons give the focus straight back, so that keys typed after a click reach the program.
-function onClick(id, action) {
+// A click with the mouse gives the focus back to the picture, so that keys typed next reach the
+// program; pressed from the keyboard (Enter, Space), a control keeps the focus.
+function afterPress(event) {
+  if (event.detail > 0) focusPicture();
+}
+
+function onPress(id, action) {
   element(id).addEventListener('click', (event) => {
-    event.currentTarget.blur();
     action();
+    afterPress(event);
   });
 }
-onClick('break', sendBreak);
-onClick('fullscreen', toggleFullscreen);
-onClick('again', restart);
-onClick('keys', () => setHelpOpen(help.hidden));
-onClick('help-close', () => setHelpOpen(false));
-onClick('record', () => (recorder.recording ? recorder.stop() : recorder.start(canvas)));
+onPress('break', () => toProgram({ break: true }));
+onPress('fullscreen', toggleFullscreen);
+onPress('again', () => {
+  restart();
+  focusPicture();
+});
+onPress('keys', () => setHelpOpen(help.hidden));
+onPress('help-close', () => {
+  setHelpOpen(false);
+  if (help.contains(document.activeElement) || document.activeElement === document.body) focusPicture();
+});
+onPress('record', () => (recorder.recording ? recorder.stop() : startRecording()));
 window.addEventListener('keydown', onKeyDown);
-window.addEventListener('resize', layOut);
-document.addEventListener('fullscreenchange', layOut);
+document.addEventListener('fullscreenchange', () => {
+  if (fullKey) fullKey.textContent = document.fullscreenElement ? 'Exit full' : 'Full';
+});
+// A click on the picture's room (not on a panel over it) gives the picture the focus.
+picture.addEventListener('pointerdown', (event) => {
+  if (event.target === picture || event.target === canvas) soon(focusPicture);
+});
+// Firefox opens its download list with the keyboard's focus: the page says how to get it back.
+window.addEventListener('blur', () => {
+  if (downloadedWithin(DownloadFocusWindow)) element('keyboard-lost').hidden = false;
+});
+window.addEventListener('focus', () => {
+  element('keyboard-lost').hidden = true;
+});
 
+let fullKey = null;
 if (wantsTouchKeys()) {
-  buildTouchKeys(touchKeys, (code, key) => sendKey(code, key, 0, false), sendBreak);
+  document.body.classList.add('touch');
+  fullKey = buildTouchKeys(touchKeys, {
+    press: (code, key) => toProgram({ code, key, modifiers: 0, repeat: false }),
+    sendBreak: () => toProgram({ break: true }),
+    toggleFullscreen,
+    tapped: (event) => {
+      setHelpOpen(false);  // What the key does is in the picture, not behind the panel.
+      afterPress(event);
+    },
+  });
   touchKeys.hidden = false;
 }
 
+// { width, height, pixels }: the drawing buffer's R G B A pixels, rows from the top, in base64.
 function canvasPixels() {
   const bytes = painter.pixels();
   let text = '';
   for (let i = 0; i < bytes.length; i += 0x8000) {
     text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
   }
-  return btoa(text);
+  return { width: canvas.width, height: canvas.height, pixels: btoa(text) };
 }
 
-layOut();
+watchLayout();
+focusPicture();
 start();

@@ -1,9 +1,17 @@
-// Records the canvas as the visitor sees it, at the wall clock's pace the demo keeps, into a WebM
-// video (MediaRecorder), and downloads it when the recording stops.
+// Records a canvas as the visitor sees the demo, at the wall clock's pace the demo keeps, into a
+// WebM video (MediaRecorder), and downloads it when the recording stops, with the length and the
+// seek points the recorder leaves out added (webm_cues.js).
 import { download } from './download.js';
+import { addDurationAndCues } from './webm_cues.js';
 
 const Types = ['video/webm;codecs=vp8', 'video/webm;codecs=vp9', 'video/webm'];
 const FramesPerSecond = 60;
+
+// The recording as a file players can seek in; as recorded when it cannot be read.
+async function seekable(blob) {
+  const parts = addDurationAndCues(new Uint8Array(await blob.arrayBuffer()));
+  return parts ? new Blob(parts, { type: 'video/webm' }) : blob;
+}
 
 export class CanvasRecorder {
   // `onChange(recording)` hears every start and stop.
@@ -34,7 +42,8 @@ export class CanvasRecorder {
     recorder.onstop = () => {
       for (const track of stream.getTracks()) track.stop();
       const name = `dromb-${String(++this.count).padStart(4, '0')}.webm`;
-      download(new Blob(parts, { type: 'video/webm' }), name);
+      const recorded = new Blob(parts, { type: 'video/webm' });
+      seekable(recorded).catch(() => recorded).then((file) => download(file, name));
     };
     recorder.start(1000);  // A part each second, so a long recording is not held as one piece.
     this.recorder = recorder;

@@ -56,7 +56,7 @@ Options:
   --version             print the version and exit
 
 Environment:
-  DROMB_VIDEO=MODE        auto (default), window, terminal or headless
+  DROMB_VIDEO=FRONT_END   auto (default), window, terminal or headless
   DROMB_SEED=N            seed every Randomize with N: random effects repeat
   DROMB_SCRIPT=KEYS       keys and actions to play in; @FILE reads them from
                           FILE

@@ -1,7 +1,7 @@
 // Where keys, the break request, quit and the platform's own keys arrive from a front end.
 #pragma once
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/keyboard/key_action.h"
 #include "platform/keyboard/key_buffer.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/display/display_factory.h"
+#include "platform/display/front_end_factory.h"
 #include "platform/files/output_file.h"
 #include "platform/files/path_text.h"
 #include "platform/runtime_exit.h"
@@ -43,14 +43,14 @@ Settings ProtectFilesRead(Settings settings) {
 
 Platform::Platform(PlatformOptions options)
     : settings_(ProtectFilesRead(std::move(options.settings))),
-      display_(options.display ? std::move(options.display) : MakeDisplay(settings_)),
+      frontEnd_(options.frontEnd ? std::move(options.frontEnd) : MakeFrontEnd(settings_)),
       currentDirectory_(std::move(options.currentDirectory)),
       textScreen_(options.textScreen ? *options.textScreen : std::cout),
       errors_(options.errors ? *options.errors : std::cerr),
       trace_(options.trace ? std::move(*options.trace) : OpenTrace(settings_.tracePath)),
       script_(ParseScript(settings_.script)),
-      presenter_(*display_, screen_, drawings_),
-      pacer_(*display_, presenter_, clock_, settings_.speed),
+      presenter_(*frontEnd_, screen_, drawings_),
+      pacer_(*frontEnd_, presenter_, clock_, settings_.speed),
       recorder_(screen_, drawings_, clock_, errors_, settings_.recordPath,
                 PathFromUtf8(settings_.screenshotDirectory)),
       commands_(pacer_, recorder_),
@@ -104,7 +104,7 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
     return;
   }
   std::string reason;
-  if (!display_->Open(reason)) {
+  if (!frontEnd_->Open(reason)) {
     errors_ << "dromb-demo: " << reason << std::endl;
     fail(GraphStatus::NotDetected);
     return;
@@ -122,7 +122,7 @@ void Platform::CloseGraphics() {
   if (!graphicsOpen_) return;
   graphicsOpen_ = false;
   RenewBudget();  // Every call takes the careful way, to the guard.
-  display_->Close();
+  frontEnd_->Close();
 }
 
 GraphStatus Platform::TakeStatus() {

@@ -1,4 +1,4 @@
-// The platform behind the API: screen, drawing state, keyboard, clock, script, trace, display.
+// The platform behind the API: screen, drawing state, keyboard, clock, script, trace, front end.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include "platform/clock/pacer.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/command_runner.h"
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/display/frame_presenter.h"
 #include "platform/display/quit_signals.h"
 #include "platform/driver/driver_file.h"
@@ -31,7 +31,7 @@ namespace platform {
 
 struct PlatformOptions {
   Settings settings;
-  std::unique_ptr<Display> display;              // Null: the one the settings choose.
+  std::unique_ptr<FrontEnd> frontEnd;              // Null: the one the settings choose.
   std::filesystem::path currentDirectory = ".";  // Where InitGraph looks for the driver file.
   std::ostream* textScreen = nullptr;            // The text screen; null is standard output.
   std::ostream* errors = nullptr;                // Platform diagnostics; null is standard error.
@@ -117,7 +117,7 @@ class Platform final : private ScriptTarget {
   void Randomize();
   [[noreturn]] void Halt(int code);
 
-  // Restores the display, finishes the recording and flushes the trace; every way out calls it,
+  // Restores the front end, finishes the recording and flushes the trace; every way out calls it,
   // twice is harmless.
   void Shutdown();
   bool RecordingFailed() const { return recorder_.Failed(); }  // Known once Shutdown has run.
@@ -150,10 +150,10 @@ class Platform final : private ScriptTarget {
   [[noreturn]] void EndScriptUsedUp();
 
   // First in, last out: from before the first output file is opened until after the last is
-  // closed, a signal to end is a request to end (exit code 255), even with no display open.
+  // closed, a signal to end is a request to end (exit code 255), even with no front end open.
   QuitSignals quitSignals_;
   Settings settings_;
-  std::unique_ptr<Display> display_;
+  std::unique_ptr<FrontEnd> frontEnd_;
   std::filesystem::path currentDirectory_;
   std::ostream& textScreen_;
   std::ostream& errors_;
@@ -173,7 +173,7 @@ class Platform final : private ScriptTarget {
 
   std::vector<std::string> installedDrivers_;
   GraphStatus status_ = GraphStatus::Ok;
-  bool graphicsOpen_ = false;  // The driver loaded and the display open: drawing is allowed.
+  bool graphicsOpen_ = false;  // The driver loaded and the front end open: drawing is allowed.
   Aspect aspect_;
 
   VirtualNanos nextCheckpoint_ = 0;  // The virtual time of the next checkpoint at the latest.

@@ -6,9 +6,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 
-import { canvasRgba, firstDifference, keyRead, programEnd, shown, text } from './support/demo_page.mjs';
+import { differenceFromSnapshot, keyRead, programEnd, shown, text } from './support/demo_page.mjs';
 import { press } from './support/keys.mjs';
-import { readIndexedPng } from './support/indexed_png.mjs';
 import { runHeadless } from './support/native_demo.mjs';
 import { inEveryBrowser, useSession } from './support/page_session.mjs';
 
@@ -35,8 +34,8 @@ inEveryBrowser('the demo page', (browserName) => {
       for (const [step, key] of [null, ...Keys].entries()) {
         if (key !== null) await press(page, key);
         await keyRead(page);
-        const expected = readIndexedPng(native.shots[step]).rgba;
-        const difference = firstDifference(await canvasRgba(page), expected);
+        const expected = native.shots[step];
+        const difference = await differenceFromSnapshot(page, expected);
         assert.equal(difference, null, `at the key read after ${key ?? 'the start'} (step ${step})`);
       }
       await press(page, Quit);
@@ -49,7 +48,7 @@ inEveryBrowser('the demo page', (browserName) => {
   }
 
   test('a lost WebGL context comes back with the same picture', async () => {
-    const menu = readIndexedPng(runHeadless(Seed, [], Quit).shots[0]).rgba;
+    const menu = runHeadless(Seed, [], Quit).shots[0];
     const { page, context, errors } = await session.open(`?seed=${Seed}&renderer=webgl`);
     await keyRead(page);
     await page.evaluate(async () => {
@@ -65,12 +64,12 @@ inEveryBrowser('the demo page', (browserName) => {
       loser.restoreContext();
       await restored;
     });
-    assert.equal(firstDifference(await canvasRgba(page), menu), null);
+    assert.equal(await differenceFromSnapshot(page, menu), null);
     // And it goes on drawing: the colour chart.
     await press(page, 'b');
     await keyRead(page);
-    const chart = readIndexedPng(runHeadless(Seed, ['b'], Quit).shots[1]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), chart), null);
+    const chart = runHeadless(Seed, ['b'], Quit).shots[1];
+    assert.equal(await differenceFromSnapshot(page, chart), null);
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -95,8 +94,8 @@ inEveryBrowser('the demo page', (browserName) => {
     await page.click('#again');
     await keyRead(page);
     assert.equal(!(await shown(page, '#ended')), true);
-    const menu = readIndexedPng(runHeadless(Seed, [], Quit).shots[0]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), menu), null, 'the menu of the new run');
+    const menu = runHeadless(Seed, [], Quit).shots[0];
+    assert.equal(await differenceFromSnapshot(page, menu), null, 'the menu of the new run');
     await press(page, Quit);
     assert.equal(await programEnd(page), 0);
     assert.deepEqual(errors, []);
@@ -107,15 +106,25 @@ inEveryBrowser('the demo page', (browserName) => {
     // A script from the query string plays its key; no user touches the page.
     const { page, context } = await session.open(`?seed=${Seed}&script=b`);
     await keyRead(page);
-    const chart = readIndexedPng(runHeadless(Seed, ['b'], Quit).shots[1]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), chart), null);
+    const chart = runHeadless(Seed, ['b'], Quit).shots[1];
+    assert.equal(await differenceFromSnapshot(page, chart), null);
     await context.close();
 
-    const bad = await session.open('?speed=warp');
+    const bad = await session.open(`?speed=warp&seed=${Seed}&renderer=2d`);
     assert.equal(await programEnd(bad.page), 2);
     assert.match(await text(bad.page, '#ended-text'), /^The demo could not start: DROMB_SPEED: expected .*, got 'warp'\.?$/);
     assert.equal(await text(bad.page, '#ended-code'), 'exit code 2');
     assert.match(await text(bad.page, '#console'), /DROMB_SPEED: expected .*, got 'warp'/);
+    // Starting again with the same setting would fail the same way: the page offers the usual ones,
+    // and the address loses the program's settings (the page's own, the renderer, stays).
+    assert.equal(await text(bad.page, '#again'), 'Start with the usual settings');
+    await bad.page.click('#again');
+    await keyRead(bad.page);
+    assert.equal(await bad.page.evaluate(() => location.search), '?renderer=2d');
+    assert.equal(await text(bad.page, '#status'), 'speed normal');
+    await press(bad.page, 'q');
+    assert.equal(await programEnd(bad.page), 0);
+    assert.equal(await text(bad.page, '#again'), 'Start again');
     await bad.context.close();
   });
 

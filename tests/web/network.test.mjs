@@ -1,10 +1,14 @@
 // The page over the network as a visitor's browser meets it: compressed answers that the
-// browser decodes.
+// browser decodes; a module slow to come, with the picture saying so and keys kept; and a network
+// that has stalled, which the kept copy outruns.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { keyRead } from './support/demo_page.mjs';
-import { inEveryBrowser, useSession } from './support/page_session.mjs';
+import { differenceFromSnapshot, keyRead, shown, text } from './support/demo_page.mjs';
+import { press } from './support/keys.mjs';
+import { runHeadless } from './support/native_demo.mjs';
+import { startProxy } from './support/network_proxy.mjs';
+import { inEveryBrowser, openPage, useSession } from './support/page_session.mjs';
 
 const Seed = 1;
 
@@ -37,5 +41,72 @@ inEveryBrowser('the network', (browserName) => {
     assert.ok(module.encoded > 0 && module.encoded < module.decoded / 3, `${module.encoded} bytes for ${module.decoded}`);
     assert.deepEqual(errors, []);
     await context.close();
+  });
+});
+
+inEveryBrowser('a slow or stalled network', (browserName) => {
+  const session = useSession(browserName);
+
+  test('while the module loads the picture says so, and keys typed meanwhile reach the program in order', async () => {
+    const proxy = await startProxy(session.server.url);
+    const module = proxy.hold(/dromb-demo\.wasm$/);
+    const { page, context, errors } = await session.open(null);
+    const loaded = page.goto(`${proxy.url}?seed=${Seed}`);
+    await module.arrived;
+    await loaded;
+    assert.equal(await shown(page, '#loading'), true);
+    assert.equal(await text(page, '#loading-text'), 'Loading…');
+    assert.equal(await page.evaluate(() => window.dromb.state), 'loading');
+    // D opens the fades menu, C there the wipe fade, which goes back by itself: typed in order.
+    await press(page, 'd');
+    await press(page, 'c');
+    module.release();
+    await page.waitForFunction(() => window.dromb.framesPainted > 0);
+    assert.equal(await shown(page, '#loading'), false, 'the note goes when the program starts');
+    await keyRead(page);
+    const [, , afterWipe] = runHeadless(Seed, ['d', 'c'], 'q').shots;
+    assert.equal(await differenceFromSnapshot(page, afterWipe), null, 'both keys reached the program');
+    assert.deepEqual(errors, []);
+    await context.close();
+    await proxy.close();
+  });
+
+  test('the screen\'s box is laid out before any script has come, and the script does not move it', async () => {
+    const proxy = await startProxy(session.server.url);
+    const script = proxy.hold(/page\.js$/);
+    const { page, context, errors } = await session.open(null);
+    const loaded = page.goto(`${proxy.url}?seed=${Seed}`, { waitUntil: 'domcontentloaded' });
+    await script.arrived;
+    await page.waitForFunction(() => document.readyState !== 'loading' && document.styleSheets.length > 0);
+    const box = () => page.$eval('#screen', (canvas) => JSON.stringify(canvas.getBoundingClientRect()));
+    const before = await box();
+    assert.equal(await page.evaluate(() => window.dromb), undefined, 'no script of the page has run');
+    assert.equal(await shown(page, '#loading'), true, 'the loading note is there from the first paint');
+    script.release();
+    await loaded;
+    await keyRead(page);
+    assert.equal(await box(), before);
+    assert.deepEqual(errors, []);
+    await context.close();
+    await proxy.close();
+  });
+
+  test('a network that takes the connection and never answers loses to the kept copy within seconds', async () => {
+    const proxy = await startProxy(session.server.url);
+    const { page, context, errors } = await openPage(session.browser, `${proxy.url}?seed=${Seed}`);
+    await keyRead(page);
+    await page.waitForFunction(() => window.dromb.offline === true);
+    proxy.stall();
+    const start = Date.now();
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20_000 });
+    await keyRead(page);
+    const seconds = (Date.now() - start) / 1000;
+    // The service worker waits 3 s for the network; past 10 s it did not give up on it.
+    assert.ok(seconds < 10, `the kept page took ${seconds} s`);
+    const menu = runHeadless(Seed, [], 'q').shots[0];
+    assert.equal(await differenceFromSnapshot(page, menu), null);
+    assert.deepEqual(errors, []);
+    await context.close();
+    await proxy.close();
   });
 });

@@ -3,8 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { canvasRgba, firstDifference, keyRead, text } from './support/demo_page.mjs';
-import { readIndexedPng } from './support/indexed_png.mjs';
+import { differenceFromSnapshot, keyRead, text } from './support/demo_page.mjs';
 import { runHeadless, WebDist } from './support/native_demo.mjs';
 import { inEveryBrowser, openPage, useSession } from './support/page_session.mjs';
 import { servePage } from './support/page_server.mjs';
@@ -36,15 +35,15 @@ inEveryBrowser('offline', (browserName) => {
     await assert.rejects(fetch(server.url), 'the server is gone');
     await page.reload();
     await keyRead(page);
-    const menu = readIndexedPng(runHeadless(Seed, [], 'q').shots[0]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), menu), null);
+    const menu = runHeadless(Seed, [], 'q').shots[0];
+    assert.equal(await differenceFromSnapshot(page, menu), null);
     await page.waitForFunction(() => window.dromb.offline === true);
     assert.equal(await text(page, '#offline'), 'works offline');
     // The query string still gives the settings: the kept page is one file for every query.
     await page.goto(`${server.url}?seed=${Seed}&script=b`);
     await keyRead(page);
-    const chart = readIndexedPng(runHeadless(Seed, ['b'], 'q').shots[1]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), chart), null);
+    const chart = runHeadless(Seed, ['b'], 'q').shots[1];
+    assert.equal(await differenceFromSnapshot(page, chart), null);
     assert.deepEqual(errors, []);
     await context.close();
   });

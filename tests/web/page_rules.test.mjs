@@ -1,32 +1,68 @@
-// The page's rules that need no browser: where the picture goes at each size of room, and the
-// words at each way the program can end.
+// The page's rules that need no browser: where a key goes, the steps of the sharp rule (the
+// browser tests hold the pixels to the window's), and the words at each way the program can end.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { endWords } from '../../web/end_words.js';
-import { choosePictureLayout } from '../../web/picture_layout.js';
+import { routeKey, WaitingInput } from '../../web/page_keys.js';
+import { axisTaps, sharpSteps } from '../../web/sharp_rule.js';
 
-describe('the picture\'s layout', () => {
-  // [what, room width, room height, device pixel ratio, fullscreen, expected mode, scale, width]
+describe('where a key goes', () => {
+  // [key, where the focus is, the key help open, where it goes]
   const Cases = [
-    ['a desktop window with room for 800x600', 1024, 734, 1, false, 'whole', 1, 800],
-    ['a wide window: two blocks per pixel fill it', 1800, 1316, 1, false, 'whole', 2, 1600],
-    ['a window a little short of two blocks: one block scaled up', 1500, 1100, 1, false, 'sharp', 1, 1466.6666666666667],
-    ['fullscreen fills the screen even where whole blocks would fit', 1600, 1200, 1, true, 'sharp', 2, 1600],
-    ['fullscreen at 2.25 times: blocks of two, smoothed the rest', 1800, 1350, 1, true, 'sharp', 2, 1800],
-    ['a phone upright: 390 CSS pixels are 1170 device pixels', 390, 700, 3, false, 'sharp', 1, 390],
-    ['a laptop at 125%: blocks of one device pixel would leave a third empty', 1000, 800, 1.25, false, 'sharp', 1, 1000],
-    ['a high-density screen: blocks of three device pixels fill it', 1200, 900, 2, false, 'whole', 3, 1200],
-    ['a room smaller than the picture: shrunk smoothly, one block', 400, 300, 1, false, 'sharp', 1, 400],
-    ['a room limited by its height', 2000, 600, 1, false, 'whole', 1, 800],
+    ['a', 'picture', false, 'demo'],
+    ['a', 'nothing', false, 'demo'],
+    ['Enter', 'picture', true, 'demo'],
+    ['Tab', 'picture', false, 'page'],
+    ['Tab', 'nothing', false, 'page'],
+    ['Enter', 'control', false, 'page'],
+    [' ', 'control', false, 'page'],
+    ['c', 'help', true, 'page'],
+    ['Tab', 'help', true, 'page'],
+    ['Escape', 'picture', false, 'demo'],
+    ['Escape', 'picture', true, 'close help'],
+    ['Escape', 'help', true, 'close help'],
+    ['Escape', 'control', true, 'close help'],
+    ['Escape', 'control', false, 'to picture'],
   ];
-  for (const [what, roomWidth, roomHeight, ratio, fullscreen, mode, scale, width] of Cases) {
-    test(what, () => {
-      const layout = choosePictureLayout(roomWidth, roomHeight, ratio, fullscreen);
-      assert.deepEqual(layout, { mode, scale, width, height: width * 3 / 4 });
-      assert.ok(layout.width <= roomWidth && layout.height <= roomHeight + 1e-9, 'it fits the room');
+  for (const [key, focus, helpOpen, route] of Cases) {
+    test(`${JSON.stringify(key)} with the focus on ${focus}${helpOpen ? ', the help open' : ''}: ${route}`, () => {
+      assert.equal(routeKey(key, focus, helpOpen), route);
     });
   }
+
+  test('keys typed before the program starts reach it in order, once', () => {
+    const waiting = new WaitingInput();
+    const typed = [{ key: 'a' }, { break: true }, { key: 'b' }];
+    for (const action of typed) waiting.keep(action);
+    const delivered = [];
+    waiting.flush((action) => delivered.push(action));
+    assert.deepEqual(delivered, typed);
+    waiting.flush((action) => delivered.push(action));
+    assert.equal(delivered.length, typed.length, 'a second flush delivers nothing again');
+  });
+});
+
+describe('the sharp rule\'s steps', () => {
+  // [width, height, blocks of, smoothed]: as the window's SharpPlacement.
+  const Cases = [
+    [800, 600, 1, false], [2400, 1800, 1, false], [1170, 877, 2, true], [1600, 1199, 2, true],
+    [1601, 1201, 3, true], [390, 292, 1, true], [7000, 5250, 8, true],
+  ];
+  for (const [width, height, upscale, smooth] of Cases) {
+    test(`${width}x${height}`, () => assert.deepEqual(sharpSteps(width, height), { upscale, smooth }));
+  }
+
+  test('an exact multiple repeats each screen pixel; elsewhere only block edges are blended', () => {
+    assert.deepEqual([...axisTaps(800, 1600, 1, false).filter((_, i) => i % 2 === 0).slice(0, 6)], [0, 0, 1, 1, 2, 2]);
+    const taps = axisTaps(800, 1170, 2, true);
+    for (let i = 0; i < 1170; ++i) {
+      const [first, weight] = [taps[2 * i], taps[2 * i + 1]];
+      assert.ok(first >= 0 && first < 800 && weight >= 0 && weight < 256, `tap ${i}`);
+      if (weight > 0) assert.ok(first + 1 < 800, `tap ${i} blends past the last column`);
+      if (i > 0) assert.ok(first >= taps[2 * i - 2], `tap ${i} goes backwards`);
+    }
+  });
 });
 
 describe('the words at the end', () => {

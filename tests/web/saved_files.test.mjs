@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as delay } from 'node:timers/promises';
 import { readFile } from 'node:fs/promises';
+import { spawnSync } from 'node:child_process';
 
 import { keyRead, text } from './support/demo_page.mjs';
 import { press } from './support/keys.mjs';
@@ -17,6 +18,29 @@ const Seed = 1;
 // The downloaded file's name and its contents as a PNG of palette indices.
 async function downloadedPng(download) {
   return { name: download.name, png: readIndexedPng(await readFile(download.path)) };
+}
+
+function run(command, args) {
+  const done = spawnSync(command, args, { maxBuffer: 1 << 26 });
+  if (done.error) throw new Error(`${command}: ${done.error.message} (Debian's ffmpeg package has it)`);
+  if (done.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${String(done.stderr).trim()}`);
+  return done.stdout;
+}
+
+// ffprobe's reading of a video: { codec, width, height, duration } (NaN where it says N/A).
+function probeVideo(path) {
+  const entries = JSON.parse(String(run('ffprobe', ['-v', 'error', '-of', 'json', '-show_entries',
+    'format=duration:stream=codec_name,width,height', path])));
+  const [stream] = entries.streams;
+  return { codec: stream.codec_name, width: stream.width, height: stream.height, duration: Number(entries.format.duration) };
+}
+
+// The bright pixels of the frame that ffmpeg finds by seeking to `seconds`.
+function litPixelsAt(path, seconds) {
+  const rgb = run('ffmpeg', ['-v', 'error', '-ss', seconds.toFixed(3), '-i', path, '-frames:v', '1', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-']);
+  let lit = 0;
+  for (let i = 0; i < rgb.length; i += 3) if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 96) ++lit;
+  return lit;
 }
 
 function assertSamePicture(actual, expected, what) {
@@ -65,7 +89,7 @@ inEveryBrowser('files the page saves', (browserName) => {
   });
 
   for (const renderer of ['2d', 'webgl']) {
-    test(`Record saves a WebM video of the ${renderer} canvas that the browser plays`, async () => {
+    test(`Record saves a WebM video of the ${renderer} canvas with its length, that players seek in`, async () => {
       const { page, context, errors, downloads } = await session.open(`?seed=${Seed}&renderer=${renderer}`);
       await keyRead(page);
       await page.click('#record');
@@ -79,8 +103,20 @@ inEveryBrowser('files the page saves', (browserName) => {
       const video = await readFile(download.path);
       assert.deepEqual([...video.subarray(0, 4)], [0x1a, 0x45, 0xdf, 0xa3], 'an EBML (WebM) header');
 
-      // The browser's own video element decodes it. A recorded WebM gives its length only once
-      // the player has looked for its end.
+      // The file says how long it is and where its key frames are: ffprobe reads a duration, and
+      // ffmpeg seeks into it and decodes frames there, the glowing text lit in some of them.
+      const probed = probeVideo(download.path);
+      assert.match(probed.codec, /^vp[89]$/);
+      assert.deepEqual([probed.width, probed.height], [800, 600]);
+      // Never more time than recorded, and most of it. (Its last stretch may be short of the
+      // recording: a machine too busy to encode every frame as it comes drops the queue's tail
+      // when the recording stops; at rest the video lasts the 3 s.)
+      assert.ok(probed.duration >= 0.5 && probed.duration <= recordedFor / 1000 + 1,
+        `a ${probed.duration} s video for ${recordedFor / 1000} s of recording`);
+      const lit = [0.25, 0.5, 0.75].map((share) => litPixelsAt(download.path, probed.duration * share));
+      assert.ok(Math.max(...lit) > 200, `lit pixels in frames a quarter, half and three quarters in: ${lit.join(', ')}`);
+
+      // The browser's own player knows its length from the start and seeks in it.
       const played = await page.evaluate(async (base64) => {
         const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
         const element = document.createElement('video');
@@ -90,34 +126,17 @@ inEveryBrowser('files the page saves', (browserName) => {
           element.onloadedmetadata = done;
           element.onerror = () => fail(new Error(`the video does not load: ${element.error?.message}`));
         });
-        if (!Number.isFinite(element.duration)) {
-          await new Promise((done) => {
-            element.ondurationchange = () => Number.isFinite(element.duration) && done();
-            element.currentTime = 1e9;
-          });
-        }
-        // A frame from its middle shows the glowing text (some 450 bright pixels), not an empty canvas.
+        const duration = element.duration;
+        const target = duration * 2 / 3;
         await new Promise((done) => {
           element.onseeked = done;
-          element.currentTime = element.duration / 2;
+          element.currentTime = target;
         });
-        const canvas = document.createElement('canvas');
-        canvas.width = element.videoWidth;
-        canvas.height = element.videoHeight;
-        const context = canvas.getContext('2d');
-        context.drawImage(element, 0, 0);
-        const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
-        let lit = 0;
-        for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 96) ++lit;
-        return { seconds: element.duration, width: element.videoWidth, height: element.videoHeight, lit };
+        return { duration, target, at: element.currentTime, width: element.videoWidth, height: element.videoHeight };
       }, video.toString('base64'));
-      // Many frames, never more time than recorded. (Its last stretch may be short of the
-      // recording: a machine too busy to encode every frame as it comes drops the queue's tail
-      // when the recording stops; at rest the video lasts the 3 s.)
-      assert.ok(played.seconds >= 0.5 && played.seconds <= recordedFor / 1000 + 1,
-        `a ${played.seconds} s video for ${recordedFor / 1000} s of recording`);
+      assert.ok(Math.abs(played.duration - probed.duration) < 0.1, `the player's ${played.duration} s, ffprobe's ${probed.duration} s`);
+      assert.ok(Math.abs(played.at - played.target) < 0.2, `sought ${played.target} s, at ${played.at} s`);
       assert.deepEqual([played.width, played.height], [800, 600]);
-      assert.ok(played.lit > 200, `${played.lit} lit pixels in the middle frame`);
       assert.deepEqual(errors, []);
       await context.close();
     });

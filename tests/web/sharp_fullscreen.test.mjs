@@ -1,52 +1,79 @@
-// Fullscreen scales the picture by the window's sharp rule: whole-factor nearest neighbour, then
-// smoothly to the exact size. Read back from the displayed pixels: the screenshot is closer to
-// that than to a plain nearest-neighbour or a plain smooth scaling of the same picture.
-import { test } from 'node:test';
+// The picture is drawn by the window's sharp rule at exactly the device pixels it covers:
+// whole-factor blocks to the next size at or above, then smoothly down. The canvas's drawing
+// buffer is held to the rule computed natively from the snapshot (to the bit by WebGL), and the
+// screenshot to the drawing buffer: the browser shows it unscaled, at any pixel ratio.
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { canvasRgba, firstDifference, keyRead } from './support/demo_page.mjs';
+import { canvasPicture, differenceFromSnapshot, keyRead, pictureDifference } from './support/demo_page.mjs';
+import { readRgbaPng } from './support/indexed_png.mjs';
 import { press } from './support/keys.mjs';
-import { readIndexedPng, readRgbaPng } from './support/indexed_png.mjs';
 import { runHeadless } from './support/native_demo.mjs';
 import { inEveryBrowser, useSession } from './support/page_session.mjs';
-import { bilinear, crop, meanDifference, nearest } from './support/resample.mjs';
+import { crop } from './support/resample.mjs';
 
 const Seed = 1;
-// 2.25 times the demo's size: whole blocks of 2 by 2, then smoothly by 1.125.
 const Screen = { width: 1800, height: 1350 };
 
-inEveryBrowser('fullscreen', (browserName) => {
-  const session = useSession(browserName, { screen: Screen });
+// The screenshot's pixels under the canvas equal its drawing buffer: nothing rescaled it.
+async function shownUnscaled(page) {
+  const picture = await canvasPicture(page);
+  const { box, ratio } = await page.evaluate(() => ({
+    box: document.getElementById('screen').getBoundingClientRect().toJSON(), ratio: window.devicePixelRatio,
+  }));
+  const shot = readRgbaPng(Buffer.from(await page.screenshot()));
+  // The box's edges each on their nearest device pixel (as the page computes its size): a pixel's
+  // rounding either way is allowed for where the box starts, and for a last row that Firefox
+  // lays a fraction of a pixel past the window's bottom.
+  for (const dy of [0, 1, -1]) {
+    for (const dx of [0, 1, -1]) {
+      const x = Math.round(box.x * ratio) + dx, y = Math.round(box.y * ratio) + dy;
+      const rows = Math.min(picture.height, shot.height - y);
+      if (x < 0 || y < 0 || x + picture.width > shot.width || rows < picture.height - 1) continue;
+      const shown = crop(shot.rgba, shot.width, x, y, picture.width, rows);
+      if (pictureDifference(shown, picture.rgba.subarray(0, shown.length), picture.width, 2) === null) return null;
+    }
+  }
+  return `the screenshot (${shot.width}x${shot.height}) does not show the ${picture.width}x${picture.height} drawing buffer unscaled`;
+}
 
+inEveryBrowser('the sharp rule', (browserName) => {
+  for (const ratio of [1, 1.25]) {
+    describeRatio(browserName, ratio);
+  }
+});
+
+function describeRatio(browserName, ratio) {
+  describe(`at ${ratio} device pixels per CSS pixel`, () => testsAtRatio(browserName, ratio));
+}
+
+function testsAtRatio(browserName, ratio) {
+  const session = useSession(browserName, { screen: Screen, pixelRatio: ratio === 1 ? null : ratio });
   for (const renderer of ['2d', 'webgl']) {
-    test(`is sharp, drawn by ${renderer}: whole blocks in the canvas, smooth only to the screen's size`, async () => {
-      const menu = readIndexedPng(runHeadless(Seed, [], 'q').shots[0]);
-      const { page, context, errors } = await session.open(`?seed=${Seed}&renderer=${renderer}`, Screen);
+    test(`at ${ratio} device pixels per CSS pixel, drawn by ${renderer}: in the window and fullscreen`, async () => {
+      const chart = runHeadless(Seed, ['b'], 'q').shots[1];
+      const { page, context, errors } = await session.open(`?seed=${Seed}&script=b&renderer=${renderer}`, null);
       await keyRead(page);
-      assert.equal((await page.evaluate(() => window.dromb.layout)).mode, 'whole', 'in the window, whole pixels');
+      const windowed = await page.evaluate(() => window.dromb.layout);
+      assert.ok(windowed.width > 800 && windowed.smooth, `${JSON.stringify(windowed)}: filled by the rule`);
+      assert.equal(await differenceFromSnapshot(page, chart), null, 'in the window');
+      assert.equal(await shownUnscaled(page), null, 'in the window');
 
       await press(page, 'Alt+Enter');
-      await page.waitForFunction(() => document.fullscreenElement !== null && window.dromb.layout.mode === 'sharp');
-      const layout = await page.evaluate(() => window.dromb.layout);
-      assert.deepEqual([layout.width, layout.height, layout.scale], [Screen.width, Screen.height, 2]);
-      const backing = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
-      assert.deepEqual(backing, [1600, 1200]);
-      assert.equal(firstDifference(await canvasRgba(page), menu.rgba), null, 'every block of the canvas');
-
-      const box = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
-      const shot = readRgbaPng(Buffer.from(await page.screenshot()));
-      const shown = crop(shot.rgba, shot.width, Math.round(box.x), Math.round(box.y), Screen.width, Screen.height);
-      const { width, height } = Screen;
-      const sharp = meanDifference(shown, bilinear(nearest(menu.rgba, 800, 600, 1600, 1200), 1600, 1200, width, height));
-      const plainNearest = meanDifference(shown, nearest(menu.rgba, 800, 600, width, height));
-      const plainSmooth = meanDifference(shown, bilinear(menu.rgba, 800, 600, width, height));
-      const figures = `mean differences: sharp ${sharp}, nearest ${plainNearest}, smooth ${plainSmooth}`;
-      assert.ok(sharp < 0.5 * plainNearest && sharp < 0.5 * plainSmooth, figures);
+      await page.waitForFunction(() => document.fullscreenElement !== null &&
+        Math.abs(window.dromb.layout.height - screen.height * window.devicePixelRatio) <= 1);
+      const full = await page.evaluate(() => window.dromb.layout);
+      // The whole screen's height, in blocks of ceil(width / 800), then down.
+      const screenHeight = await page.evaluate(() => Math.round(screen.height * window.devicePixelRatio));
+      assert.ok(Math.abs(full.height - screenHeight) <= 1, `${full.height} rows on a screen of ${screenHeight}`);
+      assert.deepEqual([full.upscale, full.smooth], [Math.ceil(full.width / 800), true]);
+      assert.equal(await differenceFromSnapshot(page, chart), null, 'fullscreen');
+      assert.equal(await shownUnscaled(page), null, 'fullscreen');
 
       await press(page, 'Alt+Enter');
-      await page.waitForFunction(() => document.fullscreenElement === null && window.dromb.layout.mode === 'whole');
+      await page.waitForFunction(() => document.fullscreenElement === null);
       assert.deepEqual(errors, []);
       await context.close();
     });
   }
-});
+}

@@ -5,8 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { canvasRgba, firstDifference, keyRead, programEnd, shown, text } from './support/demo_page.mjs';
-import { readIndexedPng } from './support/indexed_png.mjs';
+import { differenceFromSnapshot, keyRead, programEnd, shown, text } from './support/demo_page.mjs';
 import { runHeadless } from './support/native_demo.mjs';
 import { inEveryBrowser, Phone, useSession } from './support/page_session.mjs';
 
@@ -44,7 +43,7 @@ inEveryBrowser('the page on a phone', (browserName) => {
     const tap = (key) => page.tap(`#touch-keys [data-key="${key}"]`);
     await keyRead(page);
     assert.equal(await shown(page, '#touch-keys'), true);
-    assert.equal(firstDifference(await canvasRgba(page), readIndexedPng(mainMenu).rgba), null, 'at the start');
+    assert.equal(await differenceFromSnapshot(page, mainMenu), null, 'at the start');
 
     let shot = 0;
     for (const step of Tour) {
@@ -59,7 +58,7 @@ inEveryBrowser('the page on a phone', (browserName) => {
         expected = native.shots[++shot];
       }
       await keyRead(page);
-      const difference = firstDifference(await canvasRgba(page), readIndexedPng(expected).rgba);
+      const difference = await differenceFromSnapshot(page, expected);
       assert.equal(difference, null, `at the key read after the tap on ${step.tap}`);
     }
     await tap('KeyQ');
@@ -76,19 +75,42 @@ inEveryBrowser('the page on a phone', (browserName) => {
     await context.close();
   });
 
-  test('at a phone\'s width the picture fills the width in whole-pixel blocks scaled smoothly', async () => {
+  test('at a phone\'s width the picture fills the width by the sharp rule, at the phone\'s own pixels', async () => {
     const { page, context } = await session.open(`?seed=${Seed}`, Phone);
     await keyRead(page);
     const layout = await page.evaluate(() => window.dromb.layout);
     const width = await page.evaluate(() => document.documentElement.clientWidth);
-    assert.equal(layout.mode, 'sharp');
-    assert.equal(layout.width, width, 'the picture is as wide as the screen');
-    // 390 CSS pixels are 1170 device pixels: the demo's 800 columns are scaled up, never down.
-    assert.ok(layout.width * Phone.deviceScaleFactor >= 800);
-    assert.equal(layout.scale, Math.floor(width * Phone.deviceScaleFactor / 800));
-    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'auto');
-    const menu = readIndexedPng(runHeadless(Seed, [], 'q').shots[0]).rgba;
-    assert.equal(firstDifference(await canvasRgba(page), menu), null, 'every stroke of the letters is in the canvas');
+    // 390 CSS pixels are 1170 device pixels: blocks of two (1600 wide), then smoothly down.
+    assert.equal(layout.width, width * Phone.deviceScaleFactor, 'the drawing buffer is as wide as the screen');
+    assert.deepEqual([layout.upscale, layout.smooth], [2, true]);
+    const menu = runHeadless(Seed, [], 'q').shots[0];
+    assert.equal(await differenceFromSnapshot(page, menu), null, 'every stroke of the letters is in the canvas');
+    // Upright, the page says how to see it larger; and Full is a key of its own.
+    assert.equal(await shown(page, '#phone-hint'), true);
+    assert.equal(await shown(page, '#touch-keys [data-key="Fullscreen"]'), true);
+    // Every key a finger takes is 44 CSS pixels high or more.
+    const heights = await page.$$eval('header button, #touch-keys button', (buttons) => buttons.map((b) => b.getBoundingClientRect().height));
+    assert.ok(Math.min(...heights) >= 44, `buttons ${Math.min(...heights)} pixels high`);
+
+    // The key help names the keys a finger has, not the ones only a keyboard has; a tap on a key
+    // closes it, so that what the key does is seen.
+    await page.tap('#keys');
+    assert.equal(await shown(page, '#help'), true);
+    assert.equal(await page.$$eval('#help .keyboard', (lines) => lines.some((line) => line.checkVisibility())), false);
+    assert.equal(await page.$$eval('#help .touch', (lines) => lines.every((line) => line.checkVisibility())), true);
+    await page.tap('#touch-keys [data-key="KeyB"]');
+    assert.equal(await shown(page, '#help'), false);
+    await keyRead(page);
+    assert.equal(await differenceFromSnapshot(page, runHeadless(Seed, ['b'], 'q').shots[1]), null, 'the colour chart');
+    await context.close();
+  });
+
+  test('a message of the program wraps at a phone\'s width', async () => {
+    const { page, context } = await session.open('?speed=warp', Phone);
+    assert.equal(await programEnd(page), 2);
+    const fits = await page.$eval('#console', (console) => console.scrollWidth <= console.clientWidth &&
+      console.getBoundingClientRect().right <= document.documentElement.clientWidth);
+    assert.equal(fits, true, await text(page, '#console'));
     await context.close();
   });
 });

@@ -17,8 +17,8 @@ constexpr auto IdleWake = std::chrono::milliseconds(500);
 
 }  // namespace
 
-Pacer::Pacer(Display& display, FramePresenter& presenter, VirtualClock& clock, double speed, WallClockReader wallNow)
-    : display_(display), presenter_(presenter), clock_(clock), wallNow_(wallNow), realTime_(display.RealTime()) {
+Pacer::Pacer(FrontEnd& frontEnd, FramePresenter& presenter, VirtualClock& clock, double speed, WallClockReader wallNow)
+    : frontEnd_(frontEnd), presenter_(presenter), clock_(clock), wallNow_(wallNow), realTime_(frontEnd.RealTime()) {
   costs_.SetSpeed(speed);
   Charge();
 }
@@ -29,7 +29,7 @@ void Pacer::Charge() {
 }
 
 void Pacer::Start() {
-  realTime_ = display_.RealTime();
+  realTime_ = frontEnd_.RealTime();
   Resync();
   ShowSpeed();
   nextFrame_ = wallBase_ + FramePeriod;
@@ -40,7 +40,7 @@ VirtualNanos Pacer::NextCheck(VirtualNanos now) const {
 }
 
 // Without a wall clock to hold to, the checks still come every so many calls, to take the
-// display's input (a signal, headless) however long the program draws between its key checks.
+// front end's input (a signal, headless) however long the program draws between its key checks.
 int Pacer::CallsPerCheck() const { return CallsBetweenChecks; }
 
 // Frames go out on a fixed grid of wall time, one per display refresh. Between two of them the
@@ -49,7 +49,7 @@ int Pacer::CallsPerCheck() const { return CallsBetweenChecks; }
 // and every refresh that has a change shows it. Input is taken at every frame.
 void Pacer::Keep(InputDelivery& input) {
   if (!HoldsToWallClock()) {
-    display_.Poll(input);
+    frontEnd_.Poll(input);
     return;
   }
   for (;;) {
@@ -60,7 +60,7 @@ void Pacer::Keep(InputDelivery& input) {
     }
     const WallClock::time_point now = wallNow_();
     if (now >= nextFrame_) {
-      display_.Poll(input);
+      frontEnd_.Poll(input);
       if (input.QuitRequested() || paused_) continue;
       presenter_.PresentIfDrawn();
       nextFrame_ += FramePeriod;
@@ -74,7 +74,7 @@ void Pacer::Keep(InputDelivery& input) {
       return;
     }
     if (due < nextFrame_) return;  // Ahead, but only within the frame being drawn.
-    display_.WaitUntil(input, presenter_.Drawn() ? nextFrame_ : due);
+    frontEnd_.WaitUntil(input, presenter_.Drawn() ? nextFrame_ : due);
   }
 }
 
@@ -82,7 +82,7 @@ void Pacer::IdleUntilInput(VirtualNanos due, InputDelivery& input) {
   presenter_.PresentIfDrawn();
   if (input.Keys().BreakRequested()) return;
   const WallClock::time_point wake = due == Forever ? wallNow_() + IdleWake : WallTimeOf(due);
-  display_.WaitForKey(input, wake);
+  frontEnd_.WaitForKey(input, wake);
   if (input.QuitRequested()) return;
   if (paused_) WaitWhilePaused(input);
   const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(wallNow_() - wallBase_);
@@ -116,7 +116,7 @@ void Pacer::SetSpeed(double factor) {
 void Pacer::WaitWhilePaused(InputDelivery& input) {
   presenter_.PresentIfDrawn();
   while (paused_ && !input.QuitRequested() && !input.Keys().BreakRequested()) {
-    display_.WaitUntil(input, wallNow_() + IdleWake);
+    frontEnd_.WaitUntil(input, wallNow_() + IdleWake);
   }
   if (input.QuitRequested()) return;
   if (paused_) TogglePause();

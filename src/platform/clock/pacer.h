@@ -1,11 +1,11 @@
-// Holds virtual time to the wall clock on a real-time display: speed, pause and when frames are due.
+// Holds virtual time to the wall clock on a real-time front end: speed, pause, when frames are due.
 #pragma once
 
 #include <chrono>
 #include <string_view>
 
 #include "platform/clock/virtual_clock.h"
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/display/frame_presenter.h"
 #include "platform/input_delivery.h"
 
@@ -14,17 +14,17 @@ namespace platform {
 // Frames are shown, and recorded, at most this often: a 60 Hz display.
 inline constexpr auto FramePeriod = std::chrono::microseconds(16'667);
 
-// The program runs on virtual time; a real-time display must not let it run ahead of the wall
-// clock. The pacer has the presenter show a frame at the display's rate, sleeps (taking input)
+// The program runs on virtual time; a real-time front end must not let it run ahead of the wall
+// clock. The pacer has the presenter show a frame at the screen's rate, sleeps (taking input)
 // while the program is ahead, keeps the speed the costs are divided by, and stops everything while
-// paused. On a display that is not real-time (headless) it only keeps the speed: virtual time runs
-// as fast as it can.
+// paused. On a front end that is not real-time (headless) it only keeps the speed: virtual time
+// runs as fast as it can.
 //
 // Input reached while pacing lands in an InputDelivery; a quit request makes every wait return at
 // once, and the caller ends the program.
 class Pacer {
  public:
-  Pacer(Display& display, FramePresenter& presenter, VirtualClock& clock, double speed,
+  Pacer(FrontEnd& frontEnd, FramePresenter& presenter, VirtualClock& clock, double speed,
         WallClockReader wallNow = &WallClock::now);
 
   Pacer(const Pacer&) = delete;  // Holds references to the platform's parts.
@@ -37,7 +37,7 @@ class Pacer {
   bool Paused() const { return paused_; }
   bool HoldsToWallClock() const { return realTime_; }
 
-  // Graphics mode opened on the display: the wall clock is picked up afresh and the speed shown.
+  // Graphics mode opened on the front end: the wall clock is picked up afresh and the speed shown.
   void Start();
 
   // The latest virtual time of the next pacing check, and how many calls may pass before it (so
@@ -47,12 +47,12 @@ class Pacer {
 
   // The pacing check, while graphics mode is open: shows a frame when one is due and sleeps while
   // virtual time is ahead of the wall clock. Far behind it, the pacer stops catching up. On a
-  // display that is not real-time it only takes the display's input.
+  // front end that is not real-time it only takes the front end's input.
   void Keep(InputDelivery& input);
 
-  // The program waits for a key with none waiting: shows the last frame and sleeps in the display's
-  // event wait until input comes or virtual time `due` arrives, then moves virtual time on to the
-  // wall clock.
+  // The program waits for a key with none waiting: shows the last frame and sleeps in the front
+  // end's event wait until input comes or virtual time `due` arrives, then moves virtual time on to
+  // the wall clock.
   void IdleUntilInput(VirtualNanos due, InputDelivery& input);
 
   // While the script has an action ahead on the virtual timeline (after a +N), drawing at the `max`
@@ -80,13 +80,13 @@ class Pacer {
   void Resync();
   WallClock::time_point WallTimeOf(VirtualNanos when) const;
 
-  Display& display_;
+  FrontEnd& frontEnd_;
   FramePresenter& presenter_;
   VirtualClock& clock_;
   WallClockReader wallNow_;
   CostModel costs_;
   CostModel normalCosts_;                // The speed-1 costs.
-  bool realTime_;  // The display's RealTime(), read again when it opens: a choice may come with it.
+  bool realTime_;  // The front end's RealTime(), read again when it opens: a choice may come with it.
   bool waitingForTime_ = false;
   bool chargingNormal_ = false;  // charged_ holds the speed-1 costs, else the speed's.
   CostModel charged_;            // A copy, so that Cost reads it where the platform's other state is.

@@ -21,8 +21,9 @@ class FrameChanges {
   // The box of `screen` that differs from the last frame taken: the whole screen after Forget.
   ScreenBox Compare(const Surface& screen) const;
 
-  // Takes `screen` as the next frame, of which `changed` (from Compare) differs from the last: keeps
-  // a copy of it, to which the returned frame refers and which stays unchanged until the next Take.
+  // Takes `screen` as the next frame, of which `changed` (from Compare) differs from the last:
+  // keeps a copy of it, to which the returned frame refers and which stays unchanged until the
+  // next Take.
   Frame Take(const Surface& screen, const Palette& palette, const ScreenBox& changed, std::uint64_t drawings);
   Frame Take(const Surface& screen, const Palette& palette, std::uint64_t drawings) {
     return Take(screen, palette, Compare(screen), drawings);

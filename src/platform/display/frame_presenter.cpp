@@ -12,7 +12,7 @@ void FramePresenter::Start() {
 
 void FramePresenter::PresentIfDrawn() {
   if (!Drawn()) return;
-  display_.Present(changes_.Take(screen_, DefaultPalette(), drawings_));
+  frontEnd_.Present(changes_.Take(screen_, DefaultPalette(), drawings_));
 }
 
 }  // namespace platform

@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/display/quit_signals.h"
 
 namespace platform {
 
-class HeadlessDisplay final : public Display {
+class HeadlessFrontEnd final : public FrontEnd {
  public:
   std::string_view Name() const override { return "headless"; }
   bool Open(std::string&) override {

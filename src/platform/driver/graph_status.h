@@ -6,7 +6,7 @@ namespace platform {
 enum class GraphStatus : int {
   Ok = 0,
   NoInitGraph = -1,     // Graphics mode is not open.
-  NotDetected = -2,     // No display could be opened for the driver.
+  NotDetected = -2,     // No front end could be opened for the driver.
   FileNotFound = -3,    // The driver file is not in the directory searched.
   InvalidDriver = -4,   // The driver file is malformed or names another driver.
   NoLoadMem = -5,       // The driver file is too large to load.

@@ -32,10 +32,10 @@ struct ChoiceTable {
   }
 };
 
-constexpr ChoiceTable<VideoChoice, 4> VideoChoices = {
+constexpr ChoiceTable<FrontEndChoice, 4> FrontEndChoices = {
     "DROMB_VIDEO", "auto, window, terminal or headless",
-    {{{"auto", VideoChoice::Auto}, {"window", VideoChoice::Window},
-      {"terminal", VideoChoice::Terminal}, {"headless", VideoChoice::Headless}}}};
+    {{{"auto", FrontEndChoice::Auto}, {"window", FrontEndChoice::Window},
+      {"terminal", FrontEndChoice::Terminal}, {"headless", FrontEndChoice::Headless}}}};
 
 constexpr ChoiceTable<ScaleChoice, 3> ScaleChoices = {
     "DROMB_SCALE", "sharp, integer, nearest or a whole factor from 1 to 8",
@@ -54,7 +54,7 @@ constexpr ChoiceTable<TerminalMode, 8> TerminalModes = {
 
 constexpr int LargestWindowFactor = 8;  // The sharp scaling's largest whole-factor step.
 
-void ParseVideo(Settings& settings, std::string_view value) { settings.video = VideoChoices.Parse(value); }
+void ParseFrontEnd(Settings& settings, std::string_view value) { settings.frontEnd = FrontEndChoices.Parse(value); }
 
 // A whole factor sets the window's first size and keeps sharp scaling for later resizes.
 void ParseScale(Settings& settings, std::string_view value) {
@@ -149,7 +149,7 @@ struct SettingParser {
 };
 
 constexpr std::array<SettingParser, 12> Parsers = {{
-    {"DROMB_VIDEO", ParseVideo},
+    {"DROMB_VIDEO", ParseFrontEnd},
     {"DROMB_SEED", ParseSeed},
     {"DROMB_SCRIPT", ParseScript},
     {"DROMB_TRACE", ParseTrace},

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-enum class VideoChoice { Auto, Headless, Window, Terminal };
+enum class FrontEndChoice { Auto, Headless, Window, Terminal };
 
 // How the window scales the 800x600 picture to its size.
 enum class ScaleChoice { Sharp, Integer, Nearest };
@@ -25,7 +25,7 @@ enum class TerminalMode { Auto, Kitty, Sixel, Iterm, Symbols, HalfBlocks, Colors
 inline constexpr std::size_t MaxScriptBytes = 1 << 20;  // A script, given or read from a file.
 
 struct Settings {
-  VideoChoice video = VideoChoice::Auto;
+  FrontEndChoice frontEnd = FrontEndChoice::Auto;
   std::optional<std::uint64_t> seed;  // Every Randomize seeds with this when set.
   std::string script;                 // Script tokens, already read from the file for @FILE.
   std::string scriptFile;             // The FILE of @FILE: the run reads it, so nothing writes it.

@@ -29,7 +29,7 @@ class ScreenRecorder {
   // When the next frame may be taken; Forever when nothing is recorded.
   VirtualNanos NextFrameDue(VirtualNanos now) const;
 
-  // Adds the screen as a frame when one is due and it was drawn on; only while graphics mode is open.
+  // Adds the screen as a frame when one is due and it was drawn on, while graphics mode is open.
   void RecordFrameIfDue(bool graphicsOpen);
 
   // Adds the last frame and closes the file; twice is harmless.

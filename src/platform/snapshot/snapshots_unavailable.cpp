@@ -1,6 +1,6 @@
 // Snapshots and recordings in a build without libpng and giflib: each one says so in a line of its
 // own, and the rest of the program is unchanged. The web build's page saves snapshots itself
-// (display/web/page_snapshot.cpp).
+// (display/web/web_snapshot.cpp).
 #include "platform/snapshot/gif_recorder.h"
 #include "platform/snapshot/png_file.h"
 

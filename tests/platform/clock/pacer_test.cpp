@@ -1,4 +1,4 @@
-// The pacer against a real-time display whose wall clock the test moves by hand.
+// The pacer against a real-time front end whose wall clock the test moves by hand.
 #include "platform/clock/pacer.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +13,19 @@
 #include "platform/display/frame_presenter.h"
 #include "platform/input_delivery.h"
 #include "platform/snapshot/screen_recorder.h"
+#include "support/fake_wall_clock.h"
 
 namespace platform {
 namespace {
 
 using std::chrono::milliseconds;
 
-WallClock::time_point fakeNow;
-WallClock::time_point FakeWallClock() { return fakeNow; }
+using testing_support::FakeWallClock;
+WallClock::time_point& fakeNow = testing_support::fakeWallNow;
 
-// A real-time display where waiting moves the fake wall clock to the deadline (or by `longestWait`,
+// A real-time front end where waiting moves the fake wall clock to the deadline (or by `longestWait`,
 // as if input had woken it early), and where the test can act at the n-th wait.
-class FakeDisplay final : public Display {
+class FakeFrontEnd final : public FrontEnd {
  public:
   std::string_view Name() const override { return "fake"; }
   bool Open(std::string&) override { return true; }
@@ -52,7 +53,7 @@ class PacerTest : public ::testing::Test {
   PacerTest() { fakeNow = WallClock::time_point(std::chrono::hours(1)); }
 
   WallClock::time_point start_ = WallClock::time_point(std::chrono::hours(1));
-  FakeDisplay display_;
+  FakeFrontEnd display_;
   Surface screen_;
   std::uint64_t drawings_ = 0;  // The test draws by counting a drawing.
   VirtualClock clock_;

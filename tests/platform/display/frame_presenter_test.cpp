@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-class RecordingDisplay final : public Display {
+class RecordingFrontEnd final : public FrontEnd {
  public:
   struct Shown {
     ScreenBox changed;
@@ -34,7 +34,7 @@ class RecordingDisplay final : public Display {
 };
 
 TEST(FramePresenter, FramesOnlyWhenDrawnEachWithWhatChanged) {
-  RecordingDisplay display;
+  RecordingFrontEnd display;
   Surface screen;
   std::uint64_t drawings = 0;
   FramePresenter presenter(display, screen, drawings);
@@ -67,7 +67,7 @@ TEST(FramePresenter, FramesOnlyWhenDrawnEachWithWhatChanged) {
 }
 
 TEST(FramePresenter, ShowsTheStatusOnTheDisplay) {
-  RecordingDisplay display;
+  RecordingFrontEnd display;
   Surface screen;
   std::uint64_t drawings = 0;
   FramePresenter presenter(display, screen, drawings);

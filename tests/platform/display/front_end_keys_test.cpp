@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/display/terminal/terminal_keys.h"
 #include "platform/display/web/web_keys.h"
 #include "platform/display/window/window_keys.h"

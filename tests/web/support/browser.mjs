@@ -55,17 +55,21 @@ export function testBrowsers() {
 // (hover: none), which Firefox does not take from puppeteer's touch emulation.
 const FirefoxTouchPrefs = { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 };
 
-// Starts `browser`, headless unless `display` names an X display to open its window on; `touch`
-// makes a finger its pointer.
-export async function launchBrowser(browser, { display = null, args = [], touch = false } = {}) {
+// Starts `browser`, headless unless `display` names an X display to open its window on. `touch`
+// makes a finger its pointer; `pixelRatio` gives it that many device pixels per CSS pixel, as a
+// high-density screen does (not emulated: the browser draws and composites at that density), and
+// `screen` is the size of headless Chromium's screen and window.
+export async function launchBrowser(browser, { display = null, args = [], touch = false, pixelRatio = null, screen = null } = {}) {
   const executablePath = browserExecutable(browser);
   if (!executablePath) throw new Error(`${browser} is not installed`);
   const env = display ? { ...process.env, DISPLAY: display } : process.env;
   if (browser === 'firefox') {
-    const extraPrefsFirefox = touch ? FirefoxTouchPrefs : {};
-    return puppeteer.launch({ browser: 'firefox', executablePath, headless: !display, env, args, extraPrefsFirefox });
+    const extraPrefsFirefox = { ...(touch ? FirefoxTouchPrefs : {}), ...(pixelRatio ? { 'layout.css.devPixelsPerPx': String(pixelRatio) } : {}) };
+    return puppeteer.launch({ browser: 'firefox', executablePath, headless: !display, env, args, extraPrefsFirefox, defaultViewport: null });
   }
   const flags = [...ChromiumFlags, ...args];
+  if (pixelRatio) flags.push(`--force-device-scale-factor=${pixelRatio}`);
+  if (screen) flags.push(`--window-size=${screen.width},${screen.height}`, `--screen-info={${screen.width}x${screen.height}}`);
   if (process.getuid?.() === 0) flags.push('--no-sandbox');  // Chromium will not start as root without it.
-  return puppeteer.launch({ executablePath, headless: !display, env, args: flags });
+  return puppeteer.launch({ executablePath, headless: !display, env, args: flags, defaultViewport: null });
 }

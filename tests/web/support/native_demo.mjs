@@ -8,6 +8,8 @@ import { fileURLToPath } from 'node:url';
 const Root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 
 export const NativeDemo = process.env.NATIVE_DEMO_BINARY ?? join(Root, 'build/dromb-demo');
+// The window's sharp rule applied to a snapshot (tests/support/sharp_picture_main.cpp).
+export const SharpPicture = process.env.SHARP_PICTURE_BINARY ?? join(dirname(NativeDemo), 'sharp-picture');
 export const WebDist = process.env.WEB_DIST_DIR ?? join(Root, 'web-dist');
 
 // The folder of the built page's own files, named by their hash, relative to WebDist.

@@ -50,12 +50,12 @@ class DownloadFolder {
 }
 
 // Opens `url` in a fresh context (no service worker, cache or download from another test) on a
-// window of `device`'s size.
+// window of `device`'s size (null: the window as the browser opened it).
 export async function openPage(browser, url, device = Desktop) {
   const downloads = new DownloadFolder();
   const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads.path } });
   const page = await context.newPage();
-  await page.setViewport(device);
+  if (device) await page.setViewport(device);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   if (url) await page.goto(url);
@@ -63,11 +63,12 @@ export async function openPage(browser, url, device = Desktop) {
 }
 
 // A browser and a server of the page. Firefox opens a window on a private X display of `screen`'s
-// size (headless, it has no WebGL); `touch` makes a finger the browser's pointer.
-export async function startSession(browserName, { screen = { width: 1920, height: 1200 }, touch = false } = {}) {
+// size (headless, it has no WebGL), headless Chromium a window of that size; `touch` makes a
+// finger the browser's pointer, `pixelRatio` gives it a high-density screen.
+export async function startSession(browserName, { screen = { width: 1920, height: 1200 }, touch = false, pixelRatio = null } = {}) {
   const server = await servePage(WebDist);
   const x = browserName === 'firefox' ? await startXvfb(screen.width, screen.height) : null;
-  const browser = await launchBrowser(browserName, { display: x?.display, touch });
+  const browser = await launchBrowser(browserName, { display: x?.display, touch, pixelRatio, screen });
   return {
     name: browserName,
     server,

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/display/terminal/frame_cadence.h"
 #include "platform/display/terminal/probe_reply_parser.h"
 

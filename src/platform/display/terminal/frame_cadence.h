@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 
 namespace platform {
 

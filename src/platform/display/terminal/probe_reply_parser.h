@@ -27,6 +27,12 @@ inline constexpr std::string_view ProbeQueries =
     "\x1b[>0q"
     "\x1b[c";
 
+// The same without kitty's query, for a multiplexer, which would take its string for a title.
+inline constexpr std::string_view ProbeQueriesWithoutKitty =
+    "\x1b[?2;1;0S"
+    "\x1b[>0q"
+    "\x1b[c";
+
 // The device attributes alone: asked after every frame, whose answer says the frame is drawn, and
 // at start where the mode needs no other answer.
 inline constexpr std::string_view DeviceAttributesQuery = "\x1b[c";
@@ -34,19 +40,23 @@ inline constexpr std::string_view DeviceAttributesQuery = "\x1b[c";
 inline constexpr std::string_view SixelGeometryQuery = "\x1b[?2;1;0S";
 
 // Keeps its place across reads, so a reply split over several reads is still one reply. Bytes
-// that belong to no reply come out unchanged and in order, for the key decoder. After the fence
-// it goes on taking out the answers to the queries sent later: the device attributes, counted,
-// and the sixel geometry, which replaces the one known.
+// that belong to no reply come out unchanged and in order, for the key decoder. A reply is known
+// by its first bytes, which no key sends, in 7-bit form (ESC [ ?) or 8-bit (CSI ?, the byte 0x9B,
+// as a terminal set to 8-bit controls answers); from then on its bytes are the terminal's, so a
+// reply with a body out of shape is dropped whole, never handed on as keys. After the fence it
+// goes on taking out the answers to the queries sent later: the device attributes, counted, and
+// the sixel geometry, which replaces the one known.
 class ProbeReplyParser {
  public:
   // Takes out the replies; appends every other byte to `keyBytes`.
   void Feed(std::string_view bytes, std::string& keyBytes);
-  // The bytes held back as the possible start of a reply, when no more came in time: keys after all.
+  // No byte came in time, so what is held is decided: the possible start of a reply was keys
+  // after all, and a reply cut short is dropped (an ESC at its end, which began no terminator in
+  // time, was the Esc key).
   void Expire(std::string& keyBytes);
-  // Holding bytes that may yet turn out to be keys (an ESC, "ESC [", "ESC _", "ESC P", "ESC P >")?
-  // A reply already recognised is never given up: only the terminal sends "ESC [ ?", "ESC _ G"
-  // or "ESC P > |".
-  bool Waiting() const;
+  // Holding bytes that Expire would decide: the possible start of a reply (an ESC, "ESC [",
+  // "ESC _", "ESC P", "ESC P >" or their 8-bit forms), or a reply not yet ended.
+  bool Waiting() const { return state_ != State::Ground; }
   // True once the fence arrived: every start-up reply is in.
   bool Finished() const { return abilities_.answered; }
   // Device attributes answered since the fence, counted since the last call.
@@ -54,16 +64,35 @@ class ProbeReplyParser {
   const TerminalAbilities& Abilities() const { return abilities_; }
 
  private:
-  enum class State { Ground, Escape, EscapeUnderscore, StringReply, StringReplyEscape, CsiStart, CsiReply, DcsStart, DcsGreater };
+  enum class State {
+    Ground,
+    Escape,              // ESC
+    ApplicationStart,    // ESC _, or APC: kitty's reply if G follows
+    DeviceControlStart,  // ESC P, or DCS
+    DeviceControlGreater,
+    ControlStart,        // ESC [, or CSI: a reply if ? follows
+    StringReply,         // Kitty's reply or the name and version, up to ST
+    StringReplyEscape,   // An ESC inside one: ST if \ follows
+    ControlReply,        // The device attributes or the graphics geometry, up to their last byte
+  };
+  enum class Reply { Kitty, Version };
 
-  void Byte(char byte, std::string& keyBytes);
-  bool Step(char byte, char expected, State next);  // One more byte of a reply's start, if it is `expected`.
+  void Byte(unsigned char byte, std::string& keyBytes);
+  void Ground(unsigned char byte, std::string& keyBytes);
+  bool Step(unsigned char byte, char expected, State next);  // One more byte of a reply's start, if it is `expected`.
+  void Begin(unsigned char byte, State next, bool eightBit);  // The first byte of a possible reply.
   void PassHeld(std::string& keyBytes);  // Not a reply: the held bytes go to the keys.
-  void FinishStringReply();  // Also a DCS reply: both end in ST.
-  void FinishCsi(char final);
+  void Drop();                           // A reply ended, taken in or not: nothing is held.
+  void FinishStringReply();
+  void FinishControlReply(char final);
 
   State state_ = State::Ground;
-  std::string held_;  // The bytes of a possible reply, from its ESC.
+  std::string held_;  // A possible reply's first bytes, from its ESC or 8-bit introducer.
+  bool eightBit_ = false;   // The reply began with an 8-bit introducer: it may also end with 8-bit ST.
+  Reply reply_ = Reply::Kitty;
+  std::string body_;        // A reply's text after its first bytes, at most MaxReplyLength.
+  bool malformed_ = false;  // The body broke its form: the reply is dropped at its end.
+  int utf8Continuations_ = 0;  // Bytes still to come of a typed UTF-8 character, which may be 0x80-0xBF.
   TerminalAbilities abilities_;
   int laterAnswers_ = 0;
 };

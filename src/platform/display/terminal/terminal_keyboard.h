@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/display/terminal/terminal_keys.h"
 #include "platform/display/terminal/terminal_probe.h"
 

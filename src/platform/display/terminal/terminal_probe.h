@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/display/terminal/probe_reply_parser.h"
 #include "platform/display/terminal/terminal_writer.h"
 

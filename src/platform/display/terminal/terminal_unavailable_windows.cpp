@@ -1,12 +1,12 @@
 // The Windows build leaves the terminal front end out: its console has neither the terminals'
 // image protocols nor the raw key bytes the terminal front end reads. Asked for by name, it fails
 // to open as any front end that cannot, with one line saying why.
-#include "platform/display/terminal/terminal_display.h"
+#include "platform/display/terminal/terminal_front_end.h"
 
 namespace platform {
 namespace {
 
-class TerminalUnavailable final : public Display {
+class TerminalUnavailable final : public FrontEnd {
  public:
   std::string_view Name() const override { return "terminal"; }
   bool Open(std::string& reason) override {
@@ -22,6 +22,6 @@ class TerminalUnavailable final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> MakeTerminalDisplay(const Settings&) { return std::make_unique<TerminalUnavailable>(); }
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Settings&) { return std::make_unique<TerminalUnavailable>(); }
 
 }  // namespace platform

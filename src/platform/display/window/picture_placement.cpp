@@ -32,12 +32,19 @@ PicturePlacement PlacePicture(int drawableWidth, int drawableHeight, ScaleChoice
   } else {
     Fit(drawableWidth, drawableHeight, placement.width, placement.height);
   }
+  if (scale == ScaleChoice::Sharp) placement = SharpPlacement(placement.width, placement.height);
   placement.x = (drawableWidth - placement.width) / 2;
   placement.y = (drawableHeight - placement.height) / 2;
+  return placement;
+}
 
-  const bool exactMultiple = placement.width % ScreenWidth == 0 && placement.height == placement.width / 4 * 3;
-  if (scale == ScaleChoice::Sharp && !exactMultiple) {
-    const int needed = (placement.width + ScreenWidth - 1) / ScreenWidth;
+PicturePlacement SharpPlacement(int width, int height) {
+  PicturePlacement placement;
+  placement.width = width;
+  placement.height = height;
+  const bool exactMultiple = width % ScreenWidth == 0 && height == width / 4 * 3;
+  if (!exactMultiple) {
+    const int needed = (width + ScreenWidth - 1) / ScreenWidth;
     placement.upscale = std::clamp(needed, 1, MaxUpscale);
     placement.smooth = true;
   }

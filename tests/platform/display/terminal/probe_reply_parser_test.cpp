@@ -31,6 +31,11 @@ const std::vector<ReplyCase> Replies = {
     {"device_class_4_is_not_sixel", "\x1b[?4;6c", {.answered = true}},
     {"geometry_without_fence", "\x1b[?2;0;640;480S", {.sixelMaxWidth = 640, .sixelMaxHeight = 480}},
     {"silent_terminal", "", {}},
+    // A terminal set to 8-bit controls answers with CSI (0x9B), DCS (0x90), APC (0x9F) and ST (0x9C).
+    {"xterm_8bit", "\x9b?2;0;1000;850S\x90>|XTerm(379)\x9c\x9b?63;1;2;4;6c",
+     {.answered = true, .sixel = true, .sixelMaxWidth = 1000, .sixelMaxHeight = 850, .version = "XTerm(379)"}},
+    {"kitty_8bit", "\x9fGi=31;OK\x9c\x9b?62c", {.answered = true, .kittyGraphics = true}},
+    {"8bit_start_7bit_end", "\x90>|Mixed(1)\x1b\\\x9b?62c", {.answered = true, .version = "Mixed(1)"}},
 };
 
 TerminalAbilities Parse(const std::vector<std::string>& reads, std::string& keys) {
@@ -77,9 +82,13 @@ TEST(ProbeReplyParser, ByteByByteWithKeysBetweenReplies) {
 // Key sequences that begin like a reply are handed on whole, as soon as they part from one.
 TEST(ProbeReplyParser, KeysThatLookLikeTheStartOfAReply) {
   const std::vector<std::string> keySequences = {
-      "\x1b[A",        "\x1b[1;5P",   "\x1b_x",  "\x1b\x1b[B", "\x1b_\x1b_",
-      "\x1b[?1;2$y",   "\x1b[?25h",   "\x1b[",   "\x1b_",      "\x1b",
-      "\x1b[?\x1b[A",  "\x03",        "\xc3\xa9",  "\x1bP",  "\x1bPq",  "\x1bP>x",  "\x1bP>",
+      "\x1b[A", "\x1b[1;5P", "\x1b_x", "\x1b\x1b[B", "\x1b_\x1b_", "\x1b[", "\x1b_", "\x1b", "\x03", "\xc3\xa9",
+      "\x1bP", "\x1bPq", "\x1bP>x", "\x1bP>",
+      // Typed UTF-8 whose continuation bytes are the 8-bit introducers: U+00DB, U+00D0, U+00DF (ß),
+      // and 0x9B as the last byte of a three-byte character (U+201B).
+      "\xc3\x9b?62c", "\xc3\x90>|", "\xc3\x9fG", "\xe2\x80\x9b?1c",
+      // 8-bit introducers that no reply follows.
+      "\x9b", "\x9b" "A", "\x90x", "\x9fx", "\x90>x",
   };
   for (const std::string& sequence : keySequences) {
     std::string keys;
@@ -103,12 +112,55 @@ TEST(ProbeReplyParser, HeldEscapeIsGivenBackAtTheTimeout) {
   EXPECT_FALSE(parser.Waiting());
 }
 
-// A reply cut short by the next escape sequence is dropped, and what follows is read as usual.
-TEST(ProbeReplyParser, ReplyCutShortIsDropped) {
+// Only a terminal begins a sequence so: whatever its body holds, it is the terminal's, and a body
+// out of shape drops the reply whole, up to the reply's own end; the keys after it are read as usual.
+TEST(ProbeReplyParser, RepliesOutOfShapeAreDroppedWhole) {
+  const struct {
+    const char* name;
+    std::string input;
+  } cases[] = {
+      {"a NUL inside the device attributes", std::string("\x1b[?62;\0" "4c", 9)},
+      {"a letter inside the device attributes", "\x1b[?62;x4c"},
+      {"a reply of another kind", "\x1b[?1;2$y\x1b[?25h"},
+      {"an ESC inside kitty's reply", "\x1b_Gi=31;\x1bqOK\x1b\\"},
+      {"a control character in the version", "\x1bP>|XT\x01erm(1)\x1b\\"},
+      {"an overlong version", "\x1bP>|" + std::string(300, 'v') + "\x1b\\"},
+      {"the device attributes cut short by the next sequence", "\x1b[?62;4"},
+      {"the same in 8 bits", "\x9b?62;\x01" "4c\x9b?1;2$y"},
+  };
+  for (const auto& c : cases) {
+    const std::string after = "\x1b[Aq";  // Up, then q: an ESC begins a new sequence.
+    std::string keys;
+    ProbeReplyParser parser;
+    parser.Feed("a" + c.input + after, keys);
+    parser.Expire(keys);
+    EXPECT_EQ(keys, "a" + after) << c.name;
+    EXPECT_EQ(parser.Abilities(), TerminalAbilities{}) << c.name;
+  }
+}
+
+// A reply cut short holds the input only until the timeout: then it is dropped, and what comes
+// after is keys, an Esc an Esc.
+TEST(ProbeReplyParser, AReplyCutShortExpiresLikeItsFirstBytes) {
+  for (const std::string& start : {std::string("\x1b_Gi=31;OK"), std::string("\x1bP>|XTerm(3"), std::string("\x1b[?62;"),
+                                   std::string("\x9b?6"), std::string("\x9fGi=31")}) {
+    ProbeReplyParser parser;
+    std::string keys;
+    parser.Feed(start, keys);
+    EXPECT_TRUE(parser.Waiting()) << "a started reply must be timed out like its first bytes";
+    parser.Expire(keys);
+    EXPECT_FALSE(parser.Waiting());
+    EXPECT_EQ(keys, "");
+    parser.Feed("q\x1b", keys);
+    parser.Expire(keys);
+    EXPECT_EQ(keys, "q\x1b") << "after a reply cut short, an Esc is the Esc key";
+  }
+  // Cut short just after an ESC: no terminator came in time, so the ESC was the Esc key.
   ProbeReplyParser parser;
   std::string keys;
-  parser.Feed("\x1b_Gi=31;O\x1b[Aq", keys);
-  EXPECT_EQ(keys, "\x1b[Aq");
+  parser.Feed("\x1b_Gi=31;OK\x1b", keys);
+  parser.Expire(keys);
+  EXPECT_EQ(keys, "\x1b");
   EXPECT_FALSE(parser.Abilities().kittyGraphics);
 }
 

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "platform/display/terminal/terminal_keyboard.h"
+#include "support/fake_wall_clock.h"
 
 namespace platform {
 namespace {
 
 using std::chrono::milliseconds;
 
-WallClock::time_point fakeNow;
-WallClock::time_point FakeWallClock() { return fakeNow; }
+using testing_support::FakeWallClock;
+WallClock::time_point& fakeNow = testing_support::fakeWallNow;
 
 class RecordingTerminal final : public TerminalWriter {
  public:
@@ -114,6 +115,26 @@ TEST_F(TerminalProbeTest, AnEscTypedWhileAnswersAreAwaitedIsStillTheEscKey) {
   ASSERT_TRUE(keyboard_.Deliver(sink_));
   ASSERT_EQ(sink_.keys.size(), 1u);
   EXPECT_EQ(sink_.keys[0].code, 27);
+}
+
+// A terminal that answers only the start of a reply, with no terminator and no fence: the reply
+// is given up after the Esc timeout, and the keys after it (q, Ctrl+C, Esc alone) reach the program.
+TEST_F(TerminalProbeTest, AnAnswerCutShortGivesWayToTheKeysAfterIt) {
+  probe_.Ask();
+  keyboard_.Take("\x1b_Gi=31;OK");
+  ASSERT_EQ(keyboard_.ExpiresAt(), start_ + EscapeTimeout) << "nothing would ever decide the held bytes";
+  fakeNow = start_ + EscapeTimeout;
+  keyboard_.ExpireIfDue();
+  EXPECT_FALSE(keyboard_.Deliver(sink_)) << "the answer's bytes reached the program as keys";
+  fakeNow = start_ + std::chrono::seconds(2);
+  keyboard_.Take("q\x03\x1b");
+  fakeNow += EscapeTimeout;
+  keyboard_.ExpireIfDue();
+  ASSERT_TRUE(keyboard_.Deliver(sink_));
+  ASSERT_EQ(sink_.keys.size(), 2u);
+  EXPECT_EQ(sink_.keys[0], Keystroke::Character('q'));
+  EXPECT_EQ(sink_.keys[1].code, 27) << "an Esc after the cut answer must be the Esc key, not Alt";
+  EXPECT_EQ(sink_.breaks, 1);
 }
 
 }  // namespace

@@ -42,6 +42,25 @@ TEST(PicturePlacement, KeepsFourToThreeCentredWithTheChosenScaling) {
   }
 }
 
+// A picture shown at a size the page measured, a device pixel off 4:3 as often as not.
+TEST(PicturePlacement, SharpRuleForAnExactSize) {
+  struct Case {
+    int width, height, upscale;
+    bool smooth;
+  };
+  for (const Case& c : {Case{800, 600, 1, false}, Case{2400, 1800, 1, false}, Case{1170, 877, 2, true},
+                        Case{1170, 878, 2, true}, Case{1600, 1199, 2, true}, Case{1601, 1201, 3, true},
+                        Case{390, 292, 1, true}, Case{7000, 5250, 8, true}}) {
+    const PicturePlacement got = platform::SharpPlacement(c.width, c.height);
+    EXPECT_EQ(got.x, 0) << c.width << "x" << c.height;
+    EXPECT_EQ(got.y, 0) << c.width << "x" << c.height;
+    EXPECT_EQ(got.width, c.width) << c.width << "x" << c.height;
+    EXPECT_EQ(got.height, c.height) << c.width << "x" << c.height;
+    EXPECT_EQ(got.upscale, c.upscale) << c.width << "x" << c.height;
+    EXPECT_EQ(got.smooth, c.smooth) << c.width << "x" << c.height;
+  }
+}
+
 TEST(PicturePlacement, FirstWindowIsTheLargestMultipleThatFitsComfortably) {
   struct Case {
     int desktopWidth, desktopHeight, width, height;

@@ -1,7 +1,7 @@
 // SDL2 keeps the window and the events; a presenter, GPU or window surface, shows the frames.
-#include "platform/display/window/window_display.h"
+#include "platform/display/window/window_front_end.h"
 
-#include <SDL.h>
+#include <SDL.h>  // Required for: SDL_CreateWindow(), SDL_WaitEventTimeout()
 
 #include <algorithm>
 #include <chrono>
@@ -44,14 +44,14 @@ bool ChooseVideoDriver(std::string& reason) {
 #endif
 }
 
-class WindowDisplay final : public Display {
+class WindowFrontEnd final : public FrontEnd {
  public:
-  explicit WindowDisplay(const Settings& settings)
+  explicit WindowFrontEnd(const Settings& settings)
       : scale_(settings.scale),
         renderer_(settings.renderer),
         windowFactor_(settings.windowFactor),
         fullscreen_(settings.fullscreen) {}
-  ~WindowDisplay() override { Close(); }
+  ~WindowFrontEnd() override { Close(); }
 
   std::string_view Name() const override { return "window"; }
   bool RealTime() const override { return true; }
@@ -84,7 +84,7 @@ class WindowDisplay final : public Display {
   WindowKeyboard keyboard_;
 };
 
-bool WindowDisplay::Fail(std::string& reason, std::string_view what) {
+bool WindowFrontEnd::Fail(std::string& reason, std::string_view what) {
   reason = "cannot open a window: " + std::string(what) + ": " + SDL_GetError();
   Close();
   return false;
@@ -93,11 +93,11 @@ bool WindowDisplay::Fail(std::string& reason, std::string_view what) {
 // A GPU renderer where the machine has one; the window surface where the only renderer would
 // rasterise on the CPU, which shows the same frame at a fraction of the cost. The quick look for
 // a GPU device comes first, so that a machine without one never loads GL at all.
-bool WindowDisplay::MayUseGpu() const {
+bool WindowFrontEnd::MayUseGpu() const {
   return renderer_ == RendererChoice::Gpu || (renderer_ == RendererChoice::Auto && !NoHardwareRenderer());
 }
 
-std::unique_ptr<Presenter> WindowDisplay::OpenPresenter(std::string& reason) {
+std::unique_ptr<Presenter> WindowFrontEnd::OpenPresenter(std::string& reason) {
   const auto surface = [this] { return std::make_unique<SurfacePresenter>(window_, scale_); };
   if (!MayUseGpu()) return surface();
   std::unique_ptr<GpuPresenter> gpu = GpuPresenter::Create(window_, scale_, reason);
@@ -106,7 +106,7 @@ std::unique_ptr<Presenter> WindowDisplay::OpenPresenter(std::string& reason) {
   return gpu;
 }
 
-bool WindowDisplay::Open(std::string& reason) {
+bool WindowFrontEnd::Open(std::string& reason) {
   // Our own handlers turn SIGINT and SIGTERM into a quit, as on every front end; from the start,
   // since the window shows before a GL renderer is ready, and a signal may come meanwhile. A
   // signal also wakes the event wait, which can sleep until its deadline.
@@ -182,7 +182,7 @@ bool WindowDisplay::Open(std::string& reason) {
   return true;
 }
 
-void WindowDisplay::Close() {
+void WindowFrontEnd::Close() {
   signals_.reset();
   if (WindowSystemLost()) {
     // Nothing is left to put back, and a call that reached a connection of SDL's own that has
@@ -204,21 +204,21 @@ void WindowDisplay::Close() {
   }
 }
 
-void WindowDisplay::ShowStatus(std::string_view status) {
+void WindowFrontEnd::ShowStatus(std::string_view status) {
   if (!window_) return;
   std::string title(ProgramName);
   if (!status.empty()) title += " - " + std::string(status);
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void WindowDisplay::Present(const Frame& frame) {
+void WindowFrontEnd::Present(const Frame& frame) {
   if (presenter_) presenter_->Show(frame);
 }
 
 // With a window manager, fullscreen is its job. Without one, a fullscreen request reaches nobody
 // while SDL already draws at the screen's size, so the window is moved and sized to cover the
 // screen itself, and put back afterwards.
-void WindowDisplay::SetFullscreen(bool on) {
+void WindowFrontEnd::SetFullscreen(bool on) {
   if (!on && ownFullscreen_) {
     ownFullscreen_ = false;
     SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
@@ -239,7 +239,7 @@ void WindowDisplay::SetFullscreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sink) {
+bool WindowFrontEnd::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sink) {
   const KeyAction action = keyboard_.KeyDown(event.keysym.sym, event.keysym.mod);
   const bool platformKey = action.kind == KeyAction::Kind::Command || action.kind == KeyAction::Kind::ToggleFullscreen;
   if (platformKey && event.repeat) return false;  // A held platform key acts once.
@@ -251,7 +251,7 @@ bool WindowDisplay::HandleKeyDown(const SDL_KeyboardEvent& event, InputSink& sin
   return DeliverKeyAction(action, sink);
 }
 
-bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
+bool WindowFrontEnd::Handle(const SDL_Event& event, InputSink& sink) {
   switch (event.type) {
     case SDL_QUIT: sink.DeliverQuit(); return true;
     case SDL_SYSWMEVENT:
@@ -279,13 +279,13 @@ bool WindowDisplay::Handle(const SDL_Event& event, InputSink& sink) {
   }
 }
 
-void WindowDisplay::Poll(InputSink& sink) {
+void WindowFrontEnd::Poll(InputSink& sink) {
   if ((signals_ && signals_->Pending()) || WindowSystemLost()) sink.DeliverQuit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, sink);
 }
 
-void WindowDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
+void WindowFrontEnd::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
   for (;;) {
     if ((signals_ && signals_->Pending()) || WindowSystemLost()) {
       sink.DeliverQuit();
@@ -308,8 +308,8 @@ void WindowDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
 
 }  // namespace
 
-std::unique_ptr<Display> MakeWindowDisplay(const Settings& settings) {
-  return std::make_unique<WindowDisplay>(settings);
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Settings& settings) {
+  return std::make_unique<WindowFrontEnd>(settings);
 }
 
 }  // namespace platform

@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/settings/settings.h"
 
 namespace platform {
 
-std::unique_ptr<Display> MakeDisplay(const Settings& settings);
+std::unique_ptr<FrontEnd> MakeFrontEnd(const Settings& settings);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Compiled to WebAssembly only. Every wait suspends the whole program with Asyncify: its stack is
 // put aside, the browser runs (paints, delivers keys, fires timers), and the program goes on from
 // the same place once the page resumes it.
-#include "platform/display/web/web_display.h"
+#include "platform/display/web/web_front_end.h"
 
 #include <emscripten.h>  // Required for: EMSCRIPTEN_KEEPALIVE
 
@@ -14,7 +14,7 @@
 #include "platform/display/web/web_calls.h"
 #include "platform/display/web/web_keys.h"
 
-// The page's half, in web_display_library.js.
+// The page's half, in web_front_end_library.js.
 extern "C" {
 void dromb_page_open();
 void dromb_page_close();
@@ -37,13 +37,13 @@ namespace {
 constexpr auto YieldPeriod = std::chrono::milliseconds(16);
 
 // What the page has delivered and the program has not yet taken. The page fills it between the
-// program's turns, so it outlives any one display.
+// program's turns, so it outlives any one front end.
 std::deque<KeyAction>& PendingInput() {
   static std::deque<KeyAction> pending;
   return pending;
 }
 
-class WebDisplay final : public Display {
+class WebFrontEnd final : public FrontEnd {
  public:
   std::string_view Name() const override { return "web"; }
   bool RealTime() const override { return true; }
@@ -116,7 +116,7 @@ class WebDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> MakeWebDisplay() { return std::make_unique<WebDisplay>(); }
+std::unique_ptr<FrontEnd> MakeWebFrontEnd() { return std::make_unique<WebFrontEnd>(); }
 
 }  // namespace platform
 

@@ -3,7 +3,7 @@
 // feedback the platform's status. Every wait is one ppoll() on the terminal and the signals. A
 // terminal that answers is asked after every frame whether it has drawn it, and its answers pace
 // the frames (AnswerPacing); one that does not gets at most 30 frames a second, paced by the pty.
-#include "platform/display/terminal/terminal_display.h"
+#include "platform/display/terminal/terminal_front_end.h"
 
 #include <poll.h>    // Required for: ppoll(), pollfd
 #include <unistd.h>  // Required for: read(), STDIN_FILENO, STDOUT_FILENO
@@ -41,11 +41,11 @@ timespec ToTimespec(WallClock::duration wait) {
   return {static_cast<time_t>(nanos.count() / 1'000'000'000), static_cast<long>(nanos.count() % 1'000'000'000)};
 }
 
-class TerminalDisplay final : public Display {
+class TerminalFrontEnd final : public FrontEnd {
  public:
   // `environment` (like environ) tells which terminal this is.
-  TerminalDisplay(TerminalMode mode, char** environment) : requested_(mode), environment_(environment) {}
-  ~TerminalDisplay() override { Close(); }
+  TerminalFrontEnd(TerminalMode mode, char** environment) : requested_(mode), environment_(environment) {}
+  ~TerminalFrontEnd() override { Close(); }
 
   std::string_view Name() const override { return "terminal"; }
   bool Open(std::string& reason) override;
@@ -79,7 +79,7 @@ class TerminalDisplay final : public Display {
   std::optional<TerminalFeedback> feedback_;
 };
 
-bool TerminalDisplay::Open(std::string& reason) {
+bool TerminalFrontEnd::Open(std::string& reason) {
   if (open_) return true;
   // The handlers go in first: a signal must never find the terminal raw with nobody to restore it.
   quitSignals_.emplace();
@@ -93,13 +93,15 @@ bool TerminalDisplay::Open(std::string& reason) {
   keyboard_.emplace(*probe_, FamilyOf(environment_));
   answers_ = {};
   // The device attributes are asked in any case: their answer tells whether they can pace the frames.
-  Probe(NeedsProbe(requested_) ? ProbeQueries : DeviceAttributesQuery);
+  // A multiplexer would take kitty's query for a title, and could not pass its answer back anyway.
+  if (!NeedsProbe(requested_)) Probe(DeviceAttributesQuery);
+  else Probe(InMultiplexer(environment_) ? ProbeQueriesWithoutKitty : ProbeQueries);
   const OutputMode mode = ChooseOutputMode(requested_, answers_, environment_);
   std::unique_ptr<FrameCadence> cadence;
   if (answers_.answered) cadence = std::make_unique<AnswerPacing>();
   else cadence = std::make_unique<FixedFrameRate>(TerminalFramePeriod);
   output_.emplace(mode, MakePictureWriter(mode, environment_), writer_, std::move(cadence));
-  feedback_.emplace(TitlesShown(environment_), OutputModeName(mode), &TerminalSession::Size);
+  feedback_.emplace(TitlesShown(environment_, answers_.version), OutputModeName(mode), &TerminalSession::Size);
   terminalGone_ = false;
   resizeSignal_->Take();
   Fit(false);
@@ -109,7 +111,7 @@ bool TerminalDisplay::Open(std::string& reason) {
 
 // The queries go out only here, once the session holds a terminal on both ends. Bytes that are
 // no answer are keys typed meanwhile: the keyboard keeps them, in order, for the first delivery.
-void TerminalDisplay::Probe(std::string_view queries) {
+void TerminalFrontEnd::Probe(std::string_view queries) {
   probe_->Ask(queries);
   while (probe_->Awaiting() && !quitSignals_->Pending()) {
     pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {quitSignals_->WakeDescriptor(), POLLIN, 0}};
@@ -126,7 +128,7 @@ void TerminalDisplay::Probe(std::string_view queries) {
   answers_ = probe_->Abilities();
 }
 
-void TerminalDisplay::Close() {
+void TerminalFrontEnd::Close() {
   if (!open_) return;
   open_ = false;
   output_->Close();
@@ -139,20 +141,20 @@ void TerminalDisplay::Close() {
   quitSignals_.reset();
 }
 
-void TerminalDisplay::ShowStatus(std::string_view status) {
+void TerminalFrontEnd::ShowStatus(std::string_view status) {
   if (!open_) return;
   output_->SendBetweenFrames(feedback_->Show(status));
 }
 
-void TerminalDisplay::Present(const Frame& frame) {
+void TerminalFrontEnd::Present(const Frame& frame) {
   if (open_) output_->Present(frame);
 }
 
-void TerminalDisplay::Poll(InputSink& sink) {
+void TerminalFrontEnd::Poll(InputSink& sink) {
   if (open_) Service(sink);
 }
 
-void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
+void TerminalFrontEnd::WaitUntil(InputSink& sink, WallClock::time_point deadline) {
   if (!open_) return;
   for (;;) {
     const WallClock::time_point now = WallClock::now();
@@ -174,7 +176,7 @@ void TerminalDisplay::WaitUntil(InputSink& sink, WallClock::time_point deadline)
   }
 }
 
-bool TerminalDisplay::Service(InputSink& sink) {
+bool TerminalFrontEnd::Service(InputSink& sink) {
   if (quitSignals_->Pending() || terminalGone_) {
     sink.DeliverQuit();
     return true;
@@ -189,7 +191,7 @@ bool TerminalDisplay::Service(InputSink& sink) {
   return delivered;
 }
 
-bool TerminalDisplay::ReadInput(InputSink& sink) {
+bool TerminalFrontEnd::ReadInput(InputSink& sink) {
   bool delivered = false;
   char bytes[256];
   for (;;) {
@@ -206,7 +208,7 @@ bool TerminalDisplay::ReadInput(InputSink& sink) {
   }
 }
 
-void TerminalDisplay::TakeAnswers() {
+void TerminalFrontEnd::TakeAnswers() {
   for (int answers = probe_->TakeLaterAnswers(); answers > 0; --answers) output_->TerminalDrew();
   const TerminalAbilities& latest = probe_->Abilities();
   if (latest.sixelMaxWidth != answers_.sixelMaxWidth || latest.sixelMaxHeight != answers_.sixelMaxHeight) {
@@ -219,15 +221,15 @@ void TerminalDisplay::TakeAnswers() {
 // A new size gets a cleared screen and the current picture again, fitted to it. A terminal that
 // told its largest sixel image is asked again: xterm's grows and shrinks with its window (up to
 // its own limit), and the picture follows when the answer comes.
-void TerminalDisplay::Fit(bool askSixelGeometry) {
+void TerminalFrontEnd::Fit(bool askSixelGeometry) {
   if (askSixelGeometry && answers_.sixelMaxWidth > 0) output_->SendBetweenFrames(SixelGeometryQuery);
   output_->Fit(TerminalSession::Size(), answers_.sixelMaxWidth, answers_.sixelMaxHeight);
 }
 
 }  // namespace
 
-std::unique_ptr<Display> MakeTerminalDisplay(const Settings& settings) {
-  return std::make_unique<TerminalDisplay>(settings.terminalMode, environ);
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Settings& settings) {
+  return std::make_unique<TerminalFrontEnd>(settings.terminalMode, environ);
 }
 
 }  // namespace platform

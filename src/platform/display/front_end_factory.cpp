@@ -1,19 +1,19 @@
 // Front-end selection. `auto` tries, in order, the front ends this machine may offer and keeps
 // the first that opens; headless, which always opens, comes last and only when a script drives
 // it. On a web page the page is the only screen there is.
-#include "platform/display/display_factory.h"
+#include "platform/display/front_end_factory.h"
 
 #include "platform/display/headless.h"
 
 #if defined(__EMSCRIPTEN__)
 
-#include "platform/display/web/web_display.h"
+#include "platform/display/web/web_front_end.h"
 
 namespace platform {
 
-std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
-  if (settings.video == VideoChoice::Headless) return std::make_unique<HeadlessDisplay>();
-  return MakeWebDisplay();
+std::unique_ptr<FrontEnd> MakeFrontEnd(const Settings& settings) {
+  if (settings.frontEnd == FrontEndChoice::Headless) return std::make_unique<HeadlessFrontEnd>();
+  return MakeWebFrontEnd();
 }
 
 }  // namespace platform
@@ -23,8 +23,8 @@ std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
 #include <vector>
 
 #include "platform/display/front_end_presence.h"
-#include "platform/display/terminal/terminal_display.h"
-#include "platform/display/window/window_display.h"
+#include "platform/display/terminal/terminal_front_end.h"
+#include "platform/display/window/window_front_end.h"
 
 namespace platform {
 namespace {
@@ -37,9 +37,9 @@ constexpr std::string_view NothingToShowOn =
 
 // Opens the first candidate that can; the others are dropped unopened. When none can, the reason
 // is the last one's, or NothingToShowOn when there was none to try.
-class FirstThatOpens final : public Display {
+class FirstThatOpens final : public FrontEnd {
  public:
-  explicit FirstThatOpens(std::vector<std::unique_ptr<Display>> candidates) : candidates_(std::move(candidates)) {}
+  explicit FirstThatOpens(std::vector<std::unique_ptr<FrontEnd>> candidates) : candidates_(std::move(candidates)) {}
 
   std::string_view Name() const override { return chosen_ ? chosen_->Name() : "auto"; }
   bool Open(std::string& reason) override {
@@ -67,27 +67,27 @@ class FirstThatOpens final : public Display {
   void WaitForKey(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitForKey(sink, deadline); }
 
  private:
-  std::vector<std::unique_ptr<Display>> candidates_;
-  std::unique_ptr<Display> chosen_;
+  std::vector<std::unique_ptr<FrontEnd>> candidates_;
+  std::unique_ptr<FrontEnd> chosen_;
 };
 
 }  // namespace
 
-std::unique_ptr<Display> MakeDisplay(const Settings& settings) {
-  switch (settings.video) {
-    case VideoChoice::Headless:
-      return std::make_unique<HeadlessDisplay>();
-    case VideoChoice::Window:
-      return MakeWindowDisplay(settings);
-    case VideoChoice::Terminal:
-      return MakeTerminalDisplay(settings);
-    case VideoChoice::Auto:
+std::unique_ptr<FrontEnd> MakeFrontEnd(const Settings& settings) {
+  switch (settings.frontEnd) {
+    case FrontEndChoice::Headless:
+      return std::make_unique<HeadlessFrontEnd>();
+    case FrontEndChoice::Window:
+      return MakeWindowFrontEnd(settings);
+    case FrontEndChoice::Terminal:
+      return MakeTerminalFrontEnd(settings);
+    case FrontEndChoice::Auto:
       break;
   }
-  std::vector<std::unique_ptr<Display>> candidates;
-  if (DesktopAvailable()) candidates.push_back(MakeWindowDisplay(settings));
-  if (TerminalAvailable()) candidates.push_back(MakeTerminalDisplay(settings));
-  if (!settings.script.empty()) candidates.push_back(std::make_unique<HeadlessDisplay>());
+  std::vector<std::unique_ptr<FrontEnd>> candidates;
+  if (DesktopAvailable()) candidates.push_back(MakeWindowFrontEnd(settings));
+  if (TerminalAvailable()) candidates.push_back(MakeTerminalFrontEnd(settings));
+  if (!settings.script.empty()) candidates.push_back(std::make_unique<HeadlessFrontEnd>());
   return std::make_unique<FirstThatOpens>(std::move(candidates));
 }
 

@@ -1,8 +1,8 @@
 // The front-end contract: show frames, deliver input, wait. Every front end implements it.
 //
 // Adding a front end:
-//  1. A directory display/NAME/ with NAME_display.cpp holding the class in an unnamed namespace,
-//     and NAME_display.h declaring only `std::unique_ptr<Display> MakeNAMEDisplay(...)`.
+//  1. A directory display/NAME/ with NAME_front_end.cpp holding the class in an unnamed namespace,
+//     and NAME_front_end.h declaring only `std::unique_ptr<FrontEnd> MakeNAMEFrontEnd(...)`.
 //  2. Its input: NAME_keys.{h,cpp} turning the native key event into a KeyName and KeyModifiers
 //     and asking TranslateKey (keyboard/pc_keyboard.h) for the PC codes; typed characters go
 //     through TranslateText. No table of PC codes of its own. Hand each KeyAction to
@@ -14,7 +14,7 @@
 //     (frame_pixels.h) for true-colour pixels. Never a backlog: a front end slower than the
 //     frames skips some, the newest wins, and it draws the Merge (raster/changed_area.h) of the
 //     boxes it skipped. RealTime() true unless it runs as fast as it can, like headless.
-//  5. A name for DROMB_VIDEO (settings), a case in display_factory.cpp, and a test that its keys
+//  5. A name for DROMB_VIDEO (settings), a case in front_end_factory.cpp, and a test that its keys
 //     give the same codes as the others' (tests/platform/display/front_end_keys_test.cpp).
 #pragma once
 
@@ -58,9 +58,9 @@ inline bool DeliverKeyAction(const KeyAction& action, InputSink& sink) {
   return false;
 }
 
-class Display {
+class FrontEnd {
  public:
-  virtual ~Display() = default;
+  virtual ~FrontEnd() = default;
 
   virtual std::string_view Name() const = 0;  // As DROMB_VIDEO names it.
 
@@ -76,7 +76,7 @@ class Display {
 
   // Show a finished frame. The only caller is the platform's FramePresenter, driven by the pacer:
   // once, whole, when graphics mode opens, then at most once a display period (FramePeriod), and
-  // only when the program drew since the frame before; on a display that is not real-time, only
+  // only when the program drew since the frame before; on a front end that is not real-time, only
   // the first. `frame.changed` may be empty: drawn on, but the same picture.
   virtual void Present(const Frame& frame) = 0;
   virtual void Poll(InputSink& sink) = 0;  // Deliver pending input without blocking.

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 
 namespace platform {
 
-std::unique_ptr<Display> MakeWebDisplay();
+std::unique_ptr<FrontEnd> MakeWebFrontEnd();
 
 }  // namespace platform

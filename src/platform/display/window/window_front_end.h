@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/settings/settings.h"
 
 namespace platform {
 
-std::unique_ptr<Display> MakeWindowDisplay(const Settings& settings);
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Settings& settings);
 
 }  // namespace platform

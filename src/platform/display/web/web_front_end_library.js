@@ -1,4 +1,4 @@
-// The web front end's imports: the few calls from web_display.cpp to the page. The page hands
+// The web front end's imports: the few calls from web_front_end.cpp to the page. The page hands
 // its side in as Module.page when it creates the module (web/page.js); the two that wait
 // suspend the program (they are Asyncify imports) and resume it through the page.
 mergeInto(LibraryManager.library, {

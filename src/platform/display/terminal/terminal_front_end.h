@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "platform/display/display.h"
+#include "platform/display/front_end.h"
 #include "platform/settings/settings.h"
 
 namespace platform {
 
 // The terminal on standard input and output; the environment tells which terminal it is.
-std::unique_ptr<Display> MakeTerminalDisplay(const Settings& settings);
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Settings& settings);
 
 }  // namespace platform
