@@ -28,6 +28,7 @@ cache=${DROMB_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dromb-demo/windows}
 mkdir -p "$cache"
 
 scripts/setup-debian.sh --windows
+# The tests drive the window on a private X server with xdotool, as the native ones do.
 [ "$testing" -eq 1 ] && scripts/setup-debian.sh --tests
 
 # Debian's source packages through a private sources list, lists directory and cache: the deb
@@ -169,6 +170,25 @@ if [ "$testing" -eq 1 ]; then
   fi
 fi
 
+# The tests' own Wine prefix, made anew for each run, and a wineserver kept for the run, so that
+# each test's process starts at once. The prefix is made whole first (about 8 s: wineboot goes on
+# after it returns, and a window opened meanwhile waits for it). The server and the services it
+# starts are given no output of ours to hold: a test runner waits for its pipes.
+if [ "$testing" -eq 1 ]; then
+  wine=/usr/lib/wine/wine64
+  wine_home=$(mktemp -d "${TMPDIR:-/tmp}/dromb-wine-XXXXXX")
+  export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all
+  trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true; rm -rf "$wine_home"' EXIT
+  # Without .NET and the HTML engine, which would offer to download themselves.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot --init </dev/null >/dev/null 2>&1
+  /usr/lib/wine/wineserver64 -w
+  /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1  # Its services, started now, hold no pipe of a test.
+  echo "== Wine prefix for the tests made in $WINEPREFIX"
+fi
+
 echo "== dromb-demo.exe"
 build=build-windows
 cmake -S . -B "$build" "${cross_cmake[@]}" -DCMAKE_INSTALL_PREFIX="$top/$build/install" \
@@ -198,3 +218,24 @@ rm -f "$name.zip"
 echo "== $name.zip ($(du -k "$name.zip" | cut -f1) KiB) in $((SECONDS - started)) s"
 
 [ "$testing" -eq 1 ] || exit 0
+
+echo "== the Windows build's unit and program tests, under Wine"
+tests_started=$SECONDS
+# Each test is a Wine process of its own; one that Wine fails to start (seen once in some three
+# thousand: 0.00 s and not a line of output) is given a second start. A test that fails twice
+# still fails the run.
+ctest --test-dir "$build" -j"$jobs" --output-on-failure --repeat until-pass:2
+
+# dromb-demo.exe held to the native demo: the native build's own tests program drives both, in a
+# session of its own (each window test starts one again: Wine binds its desktop process to the X
+# display of the program that started it).
+echo "== dromb-demo.exe against the native demo, under Wine"
+/usr/lib/wine/wineserver64 -k && /usr/lib/wine/wineserver64 -w
+/usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
+native=${DROMB_NATIVE_BUILD:-build}
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" -DDROMB_WERROR=ON -DDROMB_TESTS=ON -DDROMB_BENCHMARKS=OFF >/dev/null
+fi
+cmake --build "$native" -j"$jobs" --target dromb-demo dromb-wine-tests
+DROMB_WINDOWS_BUILD=$top/$build DROMB_WINE=$wine "$native/tests/dromb-wine-tests"
+echo "== Windows tests passed in $((SECONDS - tests_started)) s; the whole Windows stage took $((SECONDS - started)) s"

@@ -146,6 +146,28 @@ std::vector<platform::Rgb> XServer::Capture(const WindowArea& area) {
   return pixels;
 }
 
+std::string XServer::MismatchWithPicture(unsigned long window, const std::vector<std::uint8_t>& indices, int factor) {
+  const WindowArea area = Area(window);
+  if (area.width != 800 * factor || area.height != 600 * factor) {
+    return "window is " + std::to_string(area.width) + "x" + std::to_string(area.height);
+  }
+  const platform::Palette& palette = platform::DefaultPalette();
+  std::size_t mismatches = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::vector<platform::Rgb> shown = Capture(area);
+    mismatches = 0;
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        const platform::Rgb want = palette[indices[static_cast<std::size_t>(y / factor) * 800 + x / factor]];
+        if (shown[static_cast<std::size_t>(y) * area.width + x] != want) ++mismatches;
+      }
+    }
+    if (mismatches == 0) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return std::to_string(mismatches) + " pixels differ from the snapshot";
+}
+
 bool XServer::Type(unsigned long window, const std::string& keys) {
   const std::string id = std::to_string(window);
   Run("windowfocus --sync " + id);

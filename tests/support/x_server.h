@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ class XServer {
   std::string Title(unsigned long window);
   WindowArea Area(unsigned long window);
   std::vector<platform::Rgb> Capture(const WindowArea& area);  // Row by row.
+  // Waits up to ten seconds until every pixel of the window shows the palette colour of the
+  // index picture (800x600 indices, row by row) scaled by a whole factor. Empty when it does;
+  // otherwise what differs ("window is 800x584", "1200 pixels differ from the snapshot").
+  std::string MismatchWithPicture(unsigned long window, const std::vector<std::uint8_t>& indices, int factor);
   // Focuses the window and types keys as xdotool names them ("b", "ctrl+Pause").
   bool Type(unsigned long window, const std::string& keys);
   // Presses and releases one key, named as X names it ("x", "q"), with Control held when asked,
