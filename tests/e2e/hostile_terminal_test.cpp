@@ -24,11 +24,14 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 
 class HostileTerminal : public testing_support::DemoDirectoryTest {
  protected:
-  // Starts the demo as the terminal front end would be chosen on a desktop-less xterm, waits for
-  // its queries, answers them with `answer`, and waits for the picture (whose title comes first).
+  // Starts the demo as the terminal front end would be chosen on a desktop-less xterm (which names
+  // itself in XTERM_VERSION, so the title is used whatever the answers say), waits for its
+  // queries, answers them with `answer`, and waits for the picture (whose title comes first).
   std::unique_ptr<FakeTerminal> StartAndAnswer(std::string_view answer) {
     auto terminal = std::make_unique<FakeTerminal>(
-        directory_, testing_support::Environment{{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"DROMB_TRACE", "calls.txt"}},
+        directory_,
+        testing_support::Environment{{"TERM", "xterm-256color"}, {"XTERM_VERSION", "XTerm(379)"}, {"LANG", "C.UTF-8"},
+                                     {"DROMB_TRACE", "calls.txt"}},
         testing_support::TerminalGeometry{});
     EXPECT_TRUE(terminal->ReadUntil([](std::string_view out) { return Contains(out, "\x1b[c"); }, PatientSeconds))
         << "the demo never asked";

@@ -95,9 +95,17 @@ std::string XServer::Run(const std::string& xdotoolArguments) {
 }
 
 std::optional<unsigned long> XServer::FindWindow(const std::string& titlePattern, double timeoutSeconds) {
+  return Find("--name '" + titlePattern + "'", timeoutSeconds);
+}
+
+std::optional<unsigned long> XServer::FindWindowOfClass(const std::string& className, double timeoutSeconds) {
+  return Find("--class '" + className + "'", timeoutSeconds);
+}
+
+std::optional<unsigned long> XServer::Find(const std::string& criterion, double timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   while (std::chrono::steady_clock::now() < deadline) {
-    const std::string found = Run("search --onlyvisible --name '" + titlePattern + "'");
+    const std::string found = Run("search --onlyvisible " + criterion);
     if (!found.empty()) return std::stoul(found);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -187,6 +195,11 @@ bool XServer::Press(const std::string& keyName, bool control) {
   if (control) XTestFakeKeyEvent(display_, ctrl, False, CurrentTime);
   XSync(display_, False);
   return true;
+}
+
+void XServer::Resize(unsigned long window, int width, int height) {
+  XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display_, False);
 }
 
 void XServer::RequestClose(unsigned long window) {

@@ -22,9 +22,10 @@ namespace {
 // Title saved, alternate screen on, cursor hidden, line wrap off (a full-width row must not
 // scroll), cleared.
 constexpr std::string_view EnterSequence = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
-// Any image or sequence cut short ended (ST), attributes reset, wrap on, cursor shown, main
-// screen and title back.
-constexpr std::string_view LeaveSequence = "\x1b\\\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
+// Any image or sequence cut short ended (ST), attributes reset, the screen cleared (where the
+// alternate screen is ignored, as GNU screen may, the picture is then gone and the prompt starts at
+// the top), wrap on, cursor shown, main screen and title back.
+constexpr std::string_view LeaveSequence = "\x1b\\\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 volatile std::sig_atomic_t active = 0;
 termios savedMode{};
