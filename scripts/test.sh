@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test twice: in the normal build (warnings
 # are errors, and the link-time optimiser fails the link on a type defined twice)
-# and in a build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
-# web build's page in a real browser, and every fuzz harness for a short while.
+# and in a build with AddressSanitizer and UndefinedBehaviorSanitizer; the Windows build
+# cross-compiled and tested under Wine; then the web build's page in a real browser, and every
+# fuzz harness for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,9 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDROMB_WERROR=ON -DDROMB_
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize -j"$jobs" --output-on-failure
+
+echo "== Windows build, tested under Wine"
+JOBS=$jobs scripts/windows.sh --test
 
 echo "== web page in a browser"
 scripts/web-test.sh

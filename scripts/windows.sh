@@ -28,7 +28,12 @@ cache=${DROMB_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dromb-demo/windows}
 mkdir -p "$cache"
 
 scripts/setup-debian.sh --windows
-[ "$testing" -eq 1 ] && scripts/setup-debian.sh --tests
+# The tests drive the window on a private X server with xdotool, as the native ones do.
+if [ "$testing" -eq 1 ]; then scripts/setup-debian.sh --tests; fi
+
+# One run at a time fetches and builds in a cache: another waits for it, then finds its libraries.
+exec 8>"$cache/.lock"
+flock 8
 
 # Debian's source packages through a private sources list, lists directory and cache: the deb
 # lines of the machine's own set-up (the same archive, its proxy settings included) as deb-src,
@@ -36,17 +41,17 @@ scripts/setup-debian.sh --windows
 apt_dir=$cache/apt
 apt_options=(-q -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
-[ "$(id -u)" -eq 0 ] && apt_options+=(-o APT::Sandbox::User=root)  # _apt may not enter $HOME.
+if [ "$(id -u)" -eq 0 ]; then apt_options+=(-o APT::Sandbox::User=root); fi  # _apt may not enter $HOME.
 prepare_source_list() {
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   : >"$apt_dir/sources.list"
   rm -f "$apt_dir/sources.list.d/"*
   local file
   for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$apt_dir/sources.list"
+    if [ -f "$file" ]; then sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$apt_dir/sources.list"; fi
   done
   for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources.list.d/$(basename "$file")"
+    if [ -f "$file" ]; then sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources.list.d/$(basename "$file")"; fi
   done
 }
 
@@ -87,7 +92,7 @@ if [ ! -f "$versions_file" ] || [ -n "$(find "$versions_file" -mmin +1440)" ]; t
   } >"$versions_file.new"
   mv "$versions_file.new" "$versions_file"
 fi
-recipe=$(sed -n '/^# --- libraries ---$/,/^# --- end of libraries ---$/p' "$0")
+recipe=$(sed -n '/^# --- libraries ---$/,/^# --- end of libraries ---$/p' "$top/scripts/windows.sh")
 compiler=$($triple-g++-posix --version | head -1)
 key=$( (cat "$versions_file"; echo "$compiler"; echo "$recipe") | sha256sum | cut -c1-16)
 prefix=$cache/prefix-$key
@@ -168,6 +173,27 @@ if [ "$testing" -eq 1 ]; then
     mv "$gtest_prefix.partial" "$gtest_prefix"
   fi
 fi
+flock -u 8
+exec 8>&-
+
+# The tests' own Wine prefix, made anew for each run, and a wineserver kept for the run, so that
+# each test's process starts at once. The prefix is made whole first (about 8 s: wineboot goes on
+# after it returns, and a window opened meanwhile waits for it). The server and the services it
+# starts are given no output of ours to hold: a test runner waits for its pipes.
+if [ "$testing" -eq 1 ]; then
+  wine=/usr/lib/wine/wine64
+  wine_home=$(mktemp -d "${TMPDIR:-/tmp}/dromb-wine-XXXXXX")
+  export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all
+  trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true; rm -rf "$wine_home"' EXIT
+  # Without .NET and the HTML engine, which would offer to download themselves.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot --init </dev/null >/dev/null 2>&1
+  /usr/lib/wine/wineserver64 -w
+  /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1  # Its services, started now, hold no pipe of a test.
+  echo "== Wine prefix for the tests made in $WINEPREFIX"
+fi
 
 echo "== dromb-demo.exe"
 build=build-windows
@@ -198,3 +224,24 @@ rm -f "$name.zip"
 echo "== $name.zip ($(du -k "$name.zip" | cut -f1) KiB) in $((SECONDS - started)) s"
 
 [ "$testing" -eq 1 ] || exit 0
+
+echo "== the Windows build's unit and program tests, under Wine"
+tests_started=$SECONDS
+# Each test is a Wine process of its own; one that Wine fails to start (seen once in some three
+# thousand: 0.00 s and not a line of output) is given a second start. A test that fails twice
+# still fails the run.
+ctest --test-dir "$build" -j"$jobs" --output-on-failure --repeat until-pass:2
+
+# dromb-demo.exe held to the native demo: the native build's own tests program drives both, in a
+# session of its own (each window test starts one again: Wine binds its desktop process to the X
+# display of the program that started it).
+echo "== dromb-demo.exe against the native demo, under Wine"
+/usr/lib/wine/wineserver64 -k && /usr/lib/wine/wineserver64 -w
+/usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
+native=${DROMB_NATIVE_BUILD:-build}
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" -DDROMB_WERROR=ON -DDROMB_TESTS=ON -DDROMB_BENCHMARKS=OFF >/dev/null
+fi
+cmake --build "$native" -j"$jobs" --target dromb-demo dromb-wine-tests
+DROMB_WINDOWS_BUILD=$top/$build DROMB_WINE=$wine "$native/tests/dromb-wine-tests"
+echo "== Windows tests passed in $((SECONDS - tests_started)) s; the whole Windows stage took $((SECONDS - started)) s"

@@ -1,5 +1,5 @@
 // The process entry: the platform answers its arguments, reads its settings, then runs the program.
-#include <cstdlib>  // Required for: std::exit()
+#include <cstdlib>
 
 #include "platform/program_runner.h"
 #include "shell/program.h"

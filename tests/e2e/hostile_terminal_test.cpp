@@ -27,10 +27,12 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 
 class HostileTerminal : public testing_support::DemoDirectoryTest {
  protected:
-  // Starts the demo as the terminal front end would be chosen on a desktop-less xterm, waits for
-  // its queries, answers them with `answer`, and waits for the picture (whose title comes first).
+  // Starts the demo as the terminal front end would be chosen on a desktop-less xterm (which names
+  // itself in XTERM_VERSION, so the title is used whatever the answers say), waits for its
+  // queries, answers them with `answer`, and waits for the picture (whose title comes first).
   std::unique_ptr<FakeTerminal> StartAndAnswer(std::string_view answer, testing_support::Environment settings = {}) {
-    testing_support::Environment environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"DROMB_TRACE", "calls.txt"}};
+    testing_support::Environment environment = {
+        {"TERM", "xterm-256color"}, {"XTERM_VERSION", "XTerm(379)"}, {"LANG", "C.UTF-8"}, {"DROMB_TRACE", "calls.txt"}};
     environment.insert(settings.begin(), settings.end());
     auto terminal = std::make_unique<FakeTerminal>(directory_, environment, testing_support::TerminalGeometry{});
     EXPECT_TRUE(terminal->ReadUntil([](std::string_view out) { return Contains(out, "\x1b[c"); }, PatientSeconds))
@@ -206,8 +208,9 @@ void LimitFileSize() {
 TEST_F(HostileTerminal, AMessageWhileThePictureIsUpGoesToTheStatus) {
   for (const char* term : {"xterm-256color", "screen"}) {
     SCOPED_TRACE(term);
-    FakeTerminal terminal(directory_, {{"TERM", term}, {"LANG", "C.UTF-8"}, {"DROMB_TERMINAL_MODE", "halfblocks"}},
-                          {100, 30, 0, 0}, LimitFileSize);
+    testing_support::Environment environment = {{"TERM", term}, {"LANG", "C.UTF-8"}, {"DROMB_TERMINAL_MODE", "halfblocks"}};
+    if (std::string_view(term) == "xterm-256color") environment["XTERM_VERSION"] = "XTerm(379)";
+    FakeTerminal terminal(directory_, environment, {100, 30, 0, 0}, LimitFileSize);
     ASSERT_TRUE(terminal.ReadUntil([](std::string_view out) { return Contains(out, "\x1b[c"); }, PatientSeconds));
     terminal.Send("\x1b[?62;c");
     ReadAnswering(terminal, 1);

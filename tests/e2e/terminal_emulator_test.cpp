@@ -1,7 +1,9 @@
-// The real binary in real terminal emulators under a private X server: xterm as a VT340, mlterm
-// and kitty, each at two sizes. `auto` must pick the terminal's own graphics protocol, the menu
-// must show as the headless snapshot does, in its own colours, the animations must never show
-// a blank or black picture, and both ways out must leave the terminal as it was.
+// The real binary in real terminal emulators under a private X server: xterm as a VT340, mlterm,
+// kitty and Konsole, each at two sizes. `auto` must pick a graphics protocol the terminal really
+// draws, the menu must show as the headless snapshot does, in its own colours, the animations must
+// never show a blank or black picture, and both ways out must leave the terminal as it was. At
+// 80x24 the picture, smaller than the screen, must be the snapshot reduced by the program's own
+// rule, every line and letter in place; and xterm's picture must grow with its window.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display/terminal/picture_scale.h"
 #include "support/demo_directory.h"
 #include "support/png_reader.h"
 #include "support/run_binary.h"
@@ -38,7 +41,8 @@ constexpr int FrameLeft = 97, FrameTop = 97, FrameRight = 703, FrameBottom = 503
 struct Emulator {
   const char* name;
   std::string (*command)(int columns, int rows, const std::string& script);
-  const char* expectedMode;  // As the title names it.
+  const char* expectedMode;  // As the title names it; null where the terminal shows no title.
+  const char* windowClass = nullptr;  // Found by this class where the title is not the program's.
 };
 
 std::string XtermCommand(int columns, int rows, const std::string& script) {
@@ -52,10 +56,19 @@ std::string KittyCommand(int columns, int rows, const std::string& script) {
          std::to_string(columns) + "c -o initial_window_height=" + std::to_string(rows) + "c sh " + script;
 }
 
+// Konsole's size is its window's: about 8x17 pixels a cell, with its menu and tool bar above.
+std::string KonsoleCommand(int columns, int rows, const std::string& script) {
+  return "env QT_QPA_PLATFORM=xcb konsole --nofork -qwindowgeometry " + std::to_string(columns * 8 + 24) + "x" +
+         std::to_string(rows * 17 + 60) + "+0+0 -e sh " + script;
+}
+
+// Konsole shows no title of the program's: the feedback goes to the status line, and the window
+// is found by its class.
 const std::vector<Emulator> Emulators = {
     {"xterm", XtermCommand, "sixel"},
     {"mlterm", MltermCommand, "sixel"},
     {"kitty", KittyCommand, "kitty"},
+    {"konsole", KonsoleCommand, nullptr, "konsole"},
 };
 
 struct Case {
@@ -209,8 +222,10 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
       execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    const std::optional<unsigned long> found = server_->FindWindow("dromb-demo", 60);
-    ASSERT_TRUE(found) << "no window titled by the demo";
+    const std::optional<unsigned long> found = c.emulator.windowClass
+                                                   ? server_->FindWindowOfClass(c.emulator.windowClass, 60)
+                                                   : server_->FindWindow("dromb-demo", 60);
+    ASSERT_TRUE(found) << "no window of the demo";
     window_ = *found;
   }
 
@@ -260,8 +275,9 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
 
 TEST_P(TerminalEmulators, PicksItsProtocolShowsTheMenuAnimatesAndQuitsWithCode0) {
   Start();
-  EXPECT_NE(server_->Title(window_).find(std::string("(") + GetParam().emulator.expectedMode + ")"), std::string::npos)
-      << server_->Title(window_);
+  if (const char* mode = GetParam().emulator.expectedMode) {
+    EXPECT_NE(server_->Title(window_).find(std::string("(") + mode + ")"), std::string::npos) << server_->Title(window_);
+  }
   const Placement placement = ExpectMenu();
   if (!placement.found) return;
 
@@ -306,7 +322,116 @@ TEST_P(TerminalEmulators, CtrlCEndsWithCode255) {
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalEmulators,
                          ::testing::Values(Case{Emulators[0], 160, 50}, Case{Emulators[0], 80, 30},
                                            Case{Emulators[1], 160, 50}, Case{Emulators[1], 80, 30},
-                                           Case{Emulators[2], 160, 50}, Case{Emulators[2], 80, 30}),
+                                           Case{Emulators[2], 160, 50}, Case{Emulators[2], 80, 30},
+                                           Case{Emulators[3], 160, 50}, Case{Emulators[3], 80, 30}),
+                         [](const auto& paramInfo) {
+                           return std::string(paramInfo.param.emulator.name) + "_" + std::to_string(paramInfo.param.columns) +
+                                  "x" + std::to_string(paramInfo.param.rows);
+                         });
+
+// The snapshot reduced by the program's own rule at `width`, as the terminal should show it.
+IndexedImage Reduced(const IndexedImage& snapshot, int width) {
+  platform::Surface screen;
+  for (int y = 0; y < snapshot.height; ++y) {
+    for (int x = 0; x < snapshot.width; ++x) screen.Set(x, y, snapshot.At(x, y));
+  }
+  const platform::PictureScale scale(width, width / 4 * 3);
+  IndexedImage reduced = snapshot;
+  reduced.width = scale.Width();
+  reduced.height = scale.Height();
+  reduced.pixels.assign(static_cast<std::size_t>(reduced.width) * reduced.height, 0);
+  scale.Scale(screen, {0, 0, reduced.width, reduced.height}, reduced.pixels.data());
+  return reduced;
+}
+
+// The box of the pixels within `distance` of `color`.
+struct Extent {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Extent ExtentOf(int width, int height, const std::function<Rgb(int, int)>& at, Rgb color, int distance) {
+  Extent extent;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (Distance(at(x, y), color) > distance) continue;
+      extent.left = std::min(extent.left, x), extent.right = std::max(extent.right, x);
+      extent.top = std::min(extent.top, y), extent.bottom = std::max(extent.bottom, y);
+    }
+  }
+  return extent;
+}
+
+class SmallTerminals : public TerminalEmulators {};
+
+// Smaller than the screen the picture is reduced, and every pixel of it must be what the reduction
+// of the snapshot gives: nearest-pixel sampling dropped the frame's top and left lines and half the
+// letters ("Choose:" read "ose"). The size is found from the frame as shown.
+TEST_P(SmallTerminals, TheMenuIsTheSnapshotReducedByTheSameRule) {
+  Start();
+  const Placement placement = ExpectMenu();
+  if (!placement.found) return;
+  const Shot shot = Take();
+  const Extent shown = ExtentOf(shot.width, shot.height, [&](int x, int y) { return shot.At(x, y); }, frameColor_, 12);
+  ASSERT_LT(shown.right - shown.left, FrameRight - FrameLeft) << "the picture is not reduced at this size";
+  std::optional<IndexedImage> expected;
+  Extent frame;
+  for (int width = 4; width < platform::ScreenWidth && !expected; width += 4) {
+    IndexedImage reduced = Reduced(menu_, width);
+    frame = ExtentOf(reduced.width, reduced.height, [&](int x, int y) { return reduced.palette[reduced.At(x, y)]; },
+                     frameColor_, 0);
+    if (frame.right - frame.left == shown.right - shown.left && frame.bottom - frame.top == shown.bottom - shown.top) {
+      expected = std::move(reduced);
+    }
+  }
+  ASSERT_TRUE(expected) << "no reduction of the snapshot has the frame's size as shown";
+  long same = 0, lit = 0, litShown = 0;
+  for (int y = 0; y < expected->height; ++y) {
+    for (int x = 0; x < expected->width; ++x) {
+      const int sx = shown.left - frame.left + x, sy = shown.top - frame.top + y;
+      ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height);
+      const bool close = Distance(shot.At(sx, sy), expected->palette[expected->At(x, y)]) <= 9;
+      same += close;
+      if (expected->At(x, y) != 0) {
+        ++lit;
+        litShown += close;
+      }
+    }
+  }
+  const double area = static_cast<double>(expected->width) * expected->height;
+  EXPECT_GE(static_cast<double>(same) / area, 0.995) << expected->width << "x" << expected->height;
+  EXPECT_GE(static_cast<double>(litShown) / static_cast<double>(lit), 0.99) << "lines and letters lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, SmallTerminals,
+                         ::testing::Values(Case{Emulators[0], 80, 24}, Case{Emulators[2], 80, 24}),
+                         [](const auto& paramInfo) {
+                           return std::string(paramInfo.param.emulator.name) + "_" + std::to_string(paramInfo.param.columns) +
+                                  "x" + std::to_string(paramInfo.param.rows);
+                         });
+
+class GrowingTerminals : public TerminalEmulators {};
+
+// xterm tells the largest sixel image as the smaller of its window and its own limit, so the
+// picture can grow with the window only if it is asked again after each resize.
+TEST_P(GrowingTerminals, EnlargingTheWindowGrowsThePicture) {
+  Start();
+  const Placement before = ExpectMenu();
+  if (!before.found) return;
+  server_->Resize(window_, 1400, 1000);
+  Placement after;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        after = FindPicture(Take(), frameColor_);
+        return after.found && after.scaleX > before.scaleX * 1.1;
+      },
+      std::chrono::seconds(10)))
+      << "the picture stays at " << before.scaleX << " of the screen, now " << after.scaleX;
+  const WindowArea area = server_->Area(window_);
+  EXPECT_GE(area.width, 1300) << "the window did not grow";
+  const Placement shown = ExpectMenu();
+  EXPECT_NEAR(shown.scaleX, after.scaleX, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, GrowingTerminals, ::testing::Values(Case{Emulators[0], 160, 50}),
                          [](const auto& paramInfo) {
                            return std::string(paramInfo.param.emulator.name) + "_" + std::to_string(paramInfo.param.columns) +
                                   "x" + std::to_string(paramInfo.param.rows);

@@ -101,8 +101,9 @@ class TerminalFrontEnd : public ::testing::Test {
   }
 
   // Runs the demo in a fresh pane with a clean environment: no DISPLAY, no DROMB_VIDEO. The shell
-  // records the terminal's mode before and after, and the exit code, then keeps the pane open.
-  void Start(const std::vector<std::string>& settings) {
+  // records the terminal's mode before and after, and the exit code, then keeps the pane open;
+  // `underScreen` runs all that inside GNU screen in the pane.
+  void Start(const std::vector<std::string>& settings, bool underScreen = false) {
     // A UTF-8 locale, as a terminal user has: without one the picture is spaces alone.
     std::string environment = "env -i PATH=\"$PATH\" TERM=\"$TERM\" LANG=C.UTF-8";
     for (const std::string& setting : settings) environment += " " + Quoted(setting);
@@ -113,8 +114,13 @@ class TerminalFrontEnd : public ::testing::Test {
                                          << "echo $? > rc.tmp && mv rc.tmp rc\n"
                                          << "stty -g > stty.after\n"
                                          << "exec sleep 600\n";
+    std::string pane = "sh " + (directory_ / "run.sh").string();
+    if (underScreen) {
+      std::ofstream(directory_ / "screenrc") << "startup_message off\n";
+      pane = "env -u STY screen -c " + Quoted((directory_ / "screenrc").string()) + " " + pane;
+    }
     Tmux("new-session -d -s demo -x " + std::to_string(PaneColumns) + " -y " + std::to_string(PaneRows) + " " +
-         Quoted("sh " + (directory_ / "run.sh").string()));
+         Quoted(pane));
   }
 
   std::string Capture() { return Tmux("capture-pane -p -t demo"); }
@@ -236,6 +242,41 @@ TEST_F(TerminalFrontEnd, SpeedKeysAnswerOnTheBottomLineForTwoSeconds) {
   EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(1500));
   Tmux("send-keys -t demo q");
   EXPECT_EQ(WaitForExit(), 0);
+}
+
+// tmux takes a string it does not know (kitty's graphics query is one) for the pane's title, and
+// shows no title of a program's: the probe sends none, the feedback goes to the bottom line, and
+// the pane keeps its title, during the run and after.
+TEST_F(TerminalFrontEnd, InTmuxThePaneKeepsItsTitle) {
+  Start({});
+  ASSERT_TRUE(WaitForPicture()) << Capture();
+  const std::string host = Tmux("display -p -t demo '#{host}'");
+  EXPECT_EQ(Tmux("display -p -t demo '#{pane_title}'"), host);
+  Tmux("send-keys -t demo C-F12");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Tmux("display -p -t demo '#{pane_title}'"), host);
+  Tmux("send-keys -t demo q");
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_EQ(Tmux("display -p -t demo '#{pane_title}'"), host);
+}
+
+// GNU screen ignores the alternate screen unless told otherwise, and takes the same unknown strings
+// for a title: after Q the screen must still be clean (no "The End" under the prompt), and the
+// title the terminal outside shows must be as it was.
+TEST_F(TerminalFrontEnd, UnderGnuScreenTheEndLeavesACleanScreenAndTheTitleAlone) {
+  if (std::system("screen -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU screen is not installed";
+  Start({}, true);
+  ASSERT_TRUE(WaitForPicture()) << Capture();
+  const std::string title = Tmux("display -p -t demo '#{pane_title}'");
+  Tmux("send-keys -t demo q");
+  EXPECT_EQ(WaitForExit(), 0);
+  std::string screen;
+  EXPECT_TRUE(Eventually([&] {
+    screen = Capture();
+    return InkExtent(screen).Empty();
+  })) << screen;
+  EXPECT_EQ(Tmux("display -p -t demo '#{pane_title}'"), title);
+  EXPECT_EQ(title.find("Gi="), std::string::npos) << title;
 }
 
 TEST(TerminalFrontEndWithoutATerminal, SaysWhyAndEndsWithCode1) {

@@ -9,7 +9,6 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/raster/palette.h"
 #include "support/demo_directory.h"
 #include "support/gif_reader.h"
 #include "support/png_reader.h"
@@ -72,25 +71,9 @@ class WindowDemo : public testing_support::DemoDirectoryTest, public ::testing::
 
   // Waits until every window pixel is the snapshot's colour, scaled by a whole factor.
   ::testing::AssertionResult ShowsSnapshot(const IndexedImage& expected, int factor) {
-    const WindowArea area = server_->Area(window_);
-    if (area.width != 800 * factor || area.height != 600 * factor) {
-      return ::testing::AssertionFailure() << "window is " << area.width << "x" << area.height;
-    }
-    const platform::Palette& palette = platform::DefaultPalette();
-    std::size_t mismatches = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::vector<platform::Rgb> shown = server_->Capture(area);
-      mismatches = 0;
-      for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
-          const platform::Rgb want = palette[expected.At(x / factor, y / factor)];
-          if (shown[static_cast<std::size_t>(y) * area.width + x] != want) ++mismatches;
-        }
-      }
-      if (mismatches == 0) return ::testing::AssertionSuccess();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return ::testing::AssertionFailure() << mismatches << " pixels differ from the snapshot";
+    const std::string mismatch = server_->MismatchWithPicture(window_, expected.pixels, factor);
+    if (mismatch.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << mismatch;
   }
 
   std::unique_ptr<XServer> server_;

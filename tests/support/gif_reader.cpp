@@ -3,8 +3,10 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace testing_support {
@@ -23,6 +25,19 @@ bool IsLoopForever(const SavedImage& image) {
   return false;
 }
 
+struct GifBytes {
+  std::string bytes;
+  std::size_t at = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* out, int count) {
+  GifBytes& source = *static_cast<GifBytes*>(gif->UserData);
+  const std::size_t taken = std::min(static_cast<std::size_t>(count), source.bytes.size() - source.at);
+  std::memcpy(out, source.bytes.data() + source.at, taken);
+  source.at += taken;
+  return static_cast<int>(taken);
+}
+
 }  // namespace
 
 std::int64_t AnimatedGif::TotalCentis() const {
@@ -33,14 +48,12 @@ std::int64_t AnimatedGif::TotalCentis() const {
 
 AnimatedGif ReadAnimatedGif(const std::filesystem::path& path) {
   AnimatedGif result;
-  {
-    std::ifstream file(path, std::ios::binary);
-    char signature[6] = {};
-    file.read(signature, sizeof signature);
-    result.signature.assign(signature, static_cast<std::size_t>(file.gcount()));
-  }
+  // Read whole by a stream, which takes any path on every system, and decoded from memory.
+  std::ifstream file(path, std::ios::binary);
+  GifBytes source{std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())};
+  result.signature = source.bytes.substr(0, 6);
   int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  GifFileType* gif = DGifOpen(&source, ReadGifBytes, &error);
   if (!gif) throw std::runtime_error("cannot open " + path.string());
   if (DGifSlurp(gif) == GIF_ERROR) {
     DGifCloseFile(gif, &error);

@@ -3,15 +3,34 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace testing_support {
+namespace {
+
+// The file is read whole by a stream, which takes any path on every system, and decoded from memory.
+struct PngBytes {
+  std::string bytes;
+  std::size_t at = 0;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
+  PngBytes& source = *static_cast<PngBytes*>(png_get_io_ptr(png));
+  if (count > source.bytes.size() - source.at) png_error(png, "truncated");
+  std::memcpy(out, source.bytes.data() + source.at, count);
+  source.at += count;
+}
+
+}  // namespace
 
 IndexedImage ReadIndexedPng(const std::filesystem::path& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot open " + path.string());
+  PngBytes source{std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   IndexedImage image;
@@ -19,7 +38,7 @@ IndexedImage ReadIndexedPng(const std::filesystem::path& path) {
     png_destroy_read_struct(&png, &info, nullptr);
     throw std::runtime_error("cannot decode " + path.string());
   }
-  png_init_io(png, file.get());
+  png_set_read_fn(png, &source, ReadPngBytes);
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
     png_destroy_read_struct(&png, &info, nullptr);

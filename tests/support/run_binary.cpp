@@ -29,7 +29,9 @@ DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environme
                          const Command& command)
     : directory_(directory) {
   const std::string program = command.program.empty() ? std::string(DROMB_DEMO_BINARY) : command.program.string();
-  std::vector<std::string> argvText{"dromb-demo"};
+  // A program named by its path is started as a shell starts it: argv[0] is that path (Wine's
+  // loader finds itself by it).
+  std::vector<std::string> argvText{command.program.empty() ? std::string("dromb-demo") : program};
   argvText.insert(argvText.end(), command.arguments.begin(), command.arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : argvText) argv.push_back(argument.data());

@@ -1,7 +1,8 @@
 // Builds the in-process platform the program and API tests and the benchmarks run against.
 #include "support/test_platform.h"
 
-#include <cstdlib>
+#include <cstdio>
+#include <random>
 #include <stdexcept>
 
 #include "platform/display/headless.h"
@@ -11,9 +12,17 @@
 namespace testing_support {
 
 std::filesystem::path MakeTempDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dromb-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  return pattern;
+  // create_directory is false for a name that exists: another test's, tried again with another.
+  static std::random_device seed;
+  static std::mt19937_64 names(seed());
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "dromb-test-%012llx", static_cast<unsigned long long>(names() & 0xffffffffffff));
+    std::error_code error;
+    if (std::filesystem::create_directory(base / name, error)) return base / name;
+  }
+  throw std::runtime_error("cannot make a temporary directory");
 }
 
 TestPlatform::TestPlatform(TestPlatformOptions options) : directory_(MakeTempDirectory()) {

@@ -95,9 +95,17 @@ std::string XServer::Run(const std::string& xdotoolArguments) {
 }
 
 std::optional<unsigned long> XServer::FindWindow(const std::string& titlePattern, double timeoutSeconds) {
+  return Find("--name '" + titlePattern + "'", timeoutSeconds);
+}
+
+std::optional<unsigned long> XServer::FindWindowOfClass(const std::string& className, double timeoutSeconds) {
+  return Find("--class '" + className + "'", timeoutSeconds);
+}
+
+std::optional<unsigned long> XServer::Find(const std::string& criterion, double timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   while (std::chrono::steady_clock::now() < deadline) {
-    const std::string found = Run("search --onlyvisible --name '" + titlePattern + "'");
+    const std::string found = Run("search --onlyvisible " + criterion);
     if (!found.empty()) return std::stoul(found);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -146,6 +154,28 @@ std::vector<platform::Rgb> XServer::Capture(const WindowArea& area) {
   return pixels;
 }
 
+std::string XServer::MismatchWithPicture(unsigned long window, const std::vector<std::uint8_t>& indices, int factor) {
+  const WindowArea area = Area(window);
+  if (area.width != 800 * factor || area.height != 600 * factor) {
+    return "window is " + std::to_string(area.width) + "x" + std::to_string(area.height);
+  }
+  const platform::Palette& palette = platform::DefaultPalette();
+  std::size_t mismatches = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::vector<platform::Rgb> shown = Capture(area);
+    mismatches = 0;
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        const platform::Rgb want = palette[indices[static_cast<std::size_t>(y / factor) * 800 + x / factor]];
+        if (shown[static_cast<std::size_t>(y) * area.width + x] != want) ++mismatches;
+      }
+    }
+    if (mismatches == 0) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return std::to_string(mismatches) + " pixels differ from the snapshot";
+}
+
 bool XServer::Type(unsigned long window, const std::string& keys) {
   const std::string id = std::to_string(window);
   Run("windowfocus --sync " + id);
@@ -165,6 +195,11 @@ bool XServer::Press(const std::string& keyName, bool control) {
   if (control) XTestFakeKeyEvent(display_, ctrl, False, CurrentTime);
   XSync(display_, False);
   return true;
+}
+
+void XServer::Resize(unsigned long window, int width, int height) {
+  XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display_, False);
 }
 
 void XServer::RequestClose(unsigned long window) {

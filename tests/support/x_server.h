@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,9 +31,15 @@ class XServer {
   const std::string& Name() const { return name_; }  // For DISPLAY.
 
   std::optional<unsigned long> FindWindow(const std::string& titlePattern, double timeoutSeconds);
+  // The same by the window's class, for a program whose title xdotool cannot read (Konsole's).
+  std::optional<unsigned long> FindWindowOfClass(const std::string& className, double timeoutSeconds);
   std::string Title(unsigned long window);
   WindowArea Area(unsigned long window);
   std::vector<platform::Rgb> Capture(const WindowArea& area);  // Row by row.
+  // Waits up to ten seconds until every pixel of the window shows the palette colour of the
+  // index picture (800x600 indices, row by row) scaled by a whole factor. Empty when it does;
+  // otherwise what differs ("window is 800x584", "1200 pixels differ from the snapshot").
+  std::string MismatchWithPicture(unsigned long window, const std::vector<std::uint8_t>& indices, int factor);
   // Focuses the window and types keys as xdotool names them ("b", "ctrl+Pause").
   bool Type(unsigned long window, const std::string& keys);
   // Presses and releases one key, named as X names it ("x", "q"), with Control held when asked,
@@ -40,6 +47,7 @@ class XServer {
   // bench can time what follows from here. The window must have the focus (Type gives it).
   bool Press(const std::string& keyName, bool control = false);
   void RequestClose(unsigned long window);  // As a window manager's close button does.
+  void Resize(unsigned long window, int width, int height);  // As a user dragging its corner would.
   void Destroy(unsigned long window);       // As another client may: xdotool windowclose.
   void Kill();  // The server dies, as at a crash or the end of a session; the object is left inert.
   // Starts openbox on the server and waits until it manages windows; false, with why, if it cannot.
@@ -48,6 +56,7 @@ class XServer {
  private:
   XServer() = default;
   std::string Run(const std::string& xdotoolArguments);  // xdotool's output.
+  std::optional<unsigned long> Find(const std::string& criterion, double timeoutSeconds);
 
   pid_t pid_ = -1;
   pid_t windowManager_ = -1;

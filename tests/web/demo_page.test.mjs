@@ -110,11 +110,21 @@ inEveryBrowser('the demo page', (browserName) => {
     assert.equal(await differenceFromSnapshot(page, chart), null);
     await context.close();
 
-    const bad = await session.open('?speed=warp');
+    const bad = await session.open(`?speed=warp&seed=${Seed}&renderer=2d`);
     assert.equal(await programEnd(bad.page), 2);
     assert.match(await text(bad.page, '#ended-text'), /^The demo could not start: DROMB_SPEED: expected .*, got 'warp'\.?$/);
     assert.equal(await text(bad.page, '#ended-code'), 'exit code 2');
     assert.match(await text(bad.page, '#console'), /DROMB_SPEED: expected .*, got 'warp'/);
+    // Starting again with the same setting would fail the same way: the page offers the usual ones,
+    // and the address loses the program's settings (the page's own, the renderer, stays).
+    assert.equal(await text(bad.page, '#again'), 'Start with the usual settings');
+    await bad.page.click('#again');
+    await keyRead(bad.page);
+    assert.equal(await bad.page.evaluate(() => location.search), '?renderer=2d');
+    assert.equal(await text(bad.page, '#status'), 'speed normal');
+    await press(bad.page, 'q');
+    assert.equal(await programEnd(bad.page), 0);
+    assert.equal(await text(bad.page, '#again'), 'Start again');
     await bad.context.close();
   });
 

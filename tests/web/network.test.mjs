@@ -71,6 +71,26 @@ inEveryBrowser('a slow or stalled network', (browserName) => {
     await proxy.close();
   });
 
+  test('the screen\'s box is laid out before any script has come, and the script does not move it', async () => {
+    const proxy = await startProxy(session.server.url);
+    const script = proxy.hold(/page\.js$/);
+    const { page, context, errors } = await session.open(null);
+    const loaded = page.goto(`${proxy.url}?seed=${Seed}`, { waitUntil: 'domcontentloaded' });
+    await script.arrived;
+    await page.waitForFunction(() => document.readyState !== 'loading' && document.styleSheets.length > 0);
+    const box = () => page.$eval('#screen', (canvas) => JSON.stringify(canvas.getBoundingClientRect()));
+    const before = await box();
+    assert.equal(await page.evaluate(() => window.dromb), undefined, 'no script of the page has run');
+    assert.equal(await shown(page, '#loading'), true, 'the loading note is there from the first paint');
+    script.release();
+    await loaded;
+    await keyRead(page);
+    assert.equal(await box(), before);
+    assert.deepEqual(errors, []);
+    await context.close();
+    await proxy.close();
+  });
+
   test('a network that takes the connection and never answers loses to the kept copy within seconds', async () => {
     const proxy = await startProxy(session.server.url);
     const { page, context, errors } = await openPage(session.browser, `${proxy.url}?seed=${Seed}`);

@@ -88,6 +88,29 @@ inEveryBrowser('the page on a phone', (browserName) => {
     // Upright, the page says how to see it larger; and Full is a key of its own.
     assert.equal(await shown(page, '#phone-hint'), true);
     assert.equal(await shown(page, '#touch-keys [data-key="Fullscreen"]'), true);
+    // Every key a finger takes is 44 CSS pixels high or more.
+    const heights = await page.$$eval('header button, #touch-keys button', (buttons) => buttons.map((b) => b.getBoundingClientRect().height));
+    assert.ok(Math.min(...heights) >= 44, `buttons ${Math.min(...heights)} pixels high`);
+
+    // The key help names the keys a finger has, not the ones only a keyboard has; a tap on a key
+    // closes it, so that what the key does is seen.
+    await page.tap('#keys');
+    assert.equal(await shown(page, '#help'), true);
+    assert.equal(await page.$$eval('#help .keyboard', (lines) => lines.some((line) => line.checkVisibility())), false);
+    assert.equal(await page.$$eval('#help .touch', (lines) => lines.every((line) => line.checkVisibility())), true);
+    await page.tap('#touch-keys [data-key="KeyB"]');
+    assert.equal(await shown(page, '#help'), false);
+    await keyRead(page);
+    assert.equal(await differenceFromSnapshot(page, runHeadless(Seed, ['b'], 'q').shots[1]), null, 'the colour chart');
+    await context.close();
+  });
+
+  test('a message of the program wraps at a phone\'s width', async () => {
+    const { page, context } = await session.open('?speed=warp', Phone);
+    assert.equal(await programEnd(page), 2);
+    const fits = await page.$eval('#console', (console) => console.scrollWidth <= console.clientWidth &&
+      console.getBoundingClientRect().right <= document.documentElement.clientWidth);
+    assert.equal(fits, true, await text(page, '#console'));
     await context.close();
   });
 });

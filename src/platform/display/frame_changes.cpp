@@ -1,7 +1,7 @@
 // Compares with the copy of the last frame taken and copies back only the rows of the changed box.
 #include "platform/display/frame_changes.h"
 
-#include <cstring>  // Required for: std::memcpy()
+#include <cstring>
 
 namespace platform {
 

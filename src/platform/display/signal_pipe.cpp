@@ -3,9 +3,9 @@
 // signal that comes while the object is going away never reaches freed memory or a closed pipe.
 #include "platform/display/signal_pipe.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include <fcntl.h>  // Required for: fcntl()
+#include <poll.h>  // Required for: poll()
+#include <unistd.h>  // Required for: pipe(), read(), write(), close()
 
 #include <array>
 #include <cerrno>

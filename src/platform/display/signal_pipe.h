@@ -1,7 +1,7 @@
 // Signals turned into something an event loop can wait on: a flag and a self-pipe.
 #pragma once
 
-#include <signal.h>
+#include <signal.h>  // Required for: struct sigaction
 
 #include <atomic>
 #include <functional>

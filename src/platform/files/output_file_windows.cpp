@@ -59,6 +59,24 @@ bool IsProtected(const std::filesystem::path& path) {
   return false;
 }
 
+enum class FileKind { Missing, Directory, Regular, Device };
+
+// What is at `path`, the target of a link: a device (NUL, CON, a pipe) shows only once opened.
+FileKind KindOf(const std::filesystem::path& path) {
+  const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return FileKind::Missing;
+  FileKind kind = FileKind::Device;
+  if (GetFileType(file) == FILE_TYPE_DISK) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool directory = GetFileInformationByHandle(file, &information) &&
+                           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    kind = directory ? FileKind::Directory : FileKind::Regular;
+  }
+  CloseHandle(file);
+  return kind;
+}
+
 // A name no other run is using at the moment: the process and a count tell runs and files apart.
 std::wstring TemporarySuffix() {
   static unsigned counter = 0;
@@ -97,14 +115,13 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::filesystem::path& path
     error = shown + "the run reads from that file";
     return nullptr;
   }
-  std::error_code statusError;
-  const std::filesystem::file_status status = std::filesystem::status(path, statusError);
-  if (status.type() == std::filesystem::file_type::directory) {
+  const FileKind kind = KindOf(path);
+  if (kind == FileKind::Directory) {
     error = shown + std::strerror(EISDIR);
     return nullptr;
   }
   // A device (NUL, CON, a named pipe) is written to, not replaced.
-  if (std::filesystem::exists(status) && status.type() != std::filesystem::file_type::regular) {
+  if (kind == FileKind::Device) {
     std::FILE* stream = _wfopen(path.c_str(), L"wb");
     if (!stream) {
       error = shown + std::strerror(errno);

@@ -2,7 +2,7 @@
 #include "platform/raster/changed_area.h"
 
 #include <algorithm>
-#include <cstring>  // Required for: std::memcmp()
+#include <cstring>
 
 namespace platform {
 

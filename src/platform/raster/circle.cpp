@@ -1,4 +1,7 @@
 // Midpoint circles, and midpoint ellipses when the aspect figure is not square.
+//
+// The reference: PlainCircle and PlainOutline in tests/support/plain_raster.h, the plain midpoint
+// loops whose pixels these must light (circle_equivalence_test, the raster fuzz harness).
 #include "platform/raster/circle.h"
 
 #include <algorithm>

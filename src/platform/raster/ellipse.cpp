@@ -12,6 +12,10 @@
 // Arithmetic is 128-bit. F near the curve stays below 2^124 for radii up to 2^31 and 2^45; its
 // terms reach 2^150, so 4F is computed in unsigned arithmetic, which wraps, and the result, small,
 // comes out exact.
+//
+// The reference: PlainOutline in tests/support/plain_raster.h, the plain midpoint ellipse in
+// 128-bit arithmetic whose pixels this must light (ellipse_equivalence_test, the raster fuzz
+// harness).
 #include "platform/raster/ellipse.h"
 
 #include <algorithm>

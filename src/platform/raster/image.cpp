@@ -1,4 +1,7 @@
 // Copies or combines an image record's pixels into the screen, row by row.
+//
+// The reference: PlainImage in tests/support/plain_raster.h, the rule pixel by pixel, whose pixels
+// these must write (the raster fuzz harness).
 #include "platform/raster/image.h"
 
 #include <algorithm>

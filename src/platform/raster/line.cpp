@@ -9,6 +9,9 @@
 //
 // The loops hold everything they use in locals passed by value: a store through a byte pointer
 // may alias anything in memory, and would make the compiler reload it after every pixel.
+//
+// The reference: PlainLine and ClippedPlainLine in tests/support/plain_raster.h, the plain
+// error-term loop whose pixels these must light (line_equivalence_test, the raster fuzz harness).
 #include "platform/raster/line.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <cstdint>  // Required for: std::uint8_t
-#include <cstring>  // Required for: std::memset, std::memcpy
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {

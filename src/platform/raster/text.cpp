@@ -1,4 +1,7 @@
 // Places and paints text cells, scaling each glyph pixel to a size x size square.
+//
+// The reference: PlainText in tests/support/plain_raster.h, every glyph pixel tested one by one,
+// whose pixels these must light (text_equivalence_test, the raster fuzz harness).
 #include "platform/raster/text.h"
 
 #include <algorithm>

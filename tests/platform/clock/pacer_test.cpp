@@ -13,14 +13,15 @@
 #include "platform/display/frame_presenter.h"
 #include "platform/input_delivery.h"
 #include "platform/snapshot/screen_recorder.h"
+#include "support/fake_wall_clock.h"
 
 namespace platform {
 namespace {
 
 using std::chrono::milliseconds;
 
-WallClock::time_point fakeNow;
-WallClock::time_point FakeWallClock() { return fakeNow; }
+using testing_support::FakeWallClock;
+WallClock::time_point& fakeNow = testing_support::fakeWallNow;
 
 // A real-time front end where waiting moves the fake wall clock to the deadline (or by `longestWait`,
 // as if input had woken it early), and where the test can act at the n-th wait.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace platform {
 namespace {
@@ -27,7 +28,7 @@ TEST(DrawCircle, EveryOutlinePixelLiesWithinHalfAPixelOfTheRadius) {
         EXPECT_LT(std::abs(distance - radius), 0.75) << "radius " << radius << " at " << x << "," << y;
       }
     }
-    EXPECT_GE(lit, static_cast<int>(2 * M_PI * radius * 0.7)) << "radius " << radius;
+    EXPECT_GE(lit, static_cast<int>(2 * std::numbers::pi * radius * 0.7)) << "radius " << radius;
     // The four extreme points are on the outline.
     EXPECT_EQ(surface.At(400 + radius, 300), 9);
     EXPECT_EQ(surface.At(400 - radius, 300), 9);

@@ -123,11 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSetting{"DROMB_SEEED", "1", "DROMB_SEEED: unknown setting (known: DROMB_VIDEO"},
                       BadSetting{"DROMB_SCRIPT", "@/", "DROMB_SCRIPT: cannot read script file '/': it is a directory"},
                       BadSetting{"DROMB_SCRIPT", "@", "DROMB_SCRIPT: cannot read script file '': no file name"},
-                      // An endless file is read no further than the limit.
-                      BadSetting{"DROMB_SCRIPT", "@/dev/zero", "DROMB_SCRIPT: cannot read script file '/dev/zero': larger than 1 MiB"},
                       // What a terminal would act on is shown escaped.
                       BadSetting{"DROMB_VIDEO", "\x1B[2J\x07", "DROMB_VIDEO: expected auto, window, terminal or headless, got '\\x1B[2J\\x07'"},
                       BadSetting{"DROMB_X\x1B", "1", "DROMB_X\\x1B: unknown setting"}));
+
+// An endless file is read no further than the limit. (Not on Windows, which has no such device.)
+TEST(Settings, AnEndlessScriptFileIsReadNoFurtherThanTheLimit) {
+  try {
+    ParseSettings({{"DROMB_SCRIPT", "@/dev/zero"}});
+    FAIL() << "DROMB_SCRIPT=@/dev/zero was accepted";
+  } catch (const SettingError& error) {
+    EXPECT_STREQ(error.what(), "DROMB_SCRIPT: cannot read script file '/dev/zero': larger than 1 MiB");
+  }
+}
 
 // However long the value, the message quotes at most 80 characters of it.
 TEST(Settings, LongBadValuesAreQuotedShort) {
@@ -176,7 +184,7 @@ TEST(Settings, ScriptSizeLimit) {
 
 TEST(Settings, ScriptFromAFile) {
   const std::filesystem::path directory = testing_support::MakeTempDirectory();
-  std::ofstream(directory / "keys.txt") << "a\nwait\n  q\n";
+  std::ofstream(directory / "keys.txt", std::ios::binary) << "a\nwait\n  q\n";
   EXPECT_EQ(ParseSettings({{"DROMB_SCRIPT", "@" + (directory / "keys.txt").string()}}).script, "a\nwait\n  q\n");
   std::filesystem::remove_all(directory);
 }

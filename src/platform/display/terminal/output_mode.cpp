@@ -4,7 +4,7 @@
 // did not answer can do. Character art is our half blocks unless chafa's symbols are asked for.
 #include "platform/display/terminal/output_mode.h"
 
-#include <chafa.h>
+#include <chafa.h>  // Required for: chafa_term_db_detect(), chafa_term_info_have_seq()
 
 #include <cctype>
 #include <string>
@@ -47,7 +47,9 @@ OutputMode ChooseWithoutOverlays(TerminalMode requested, const TerminalAbilities
     case TerminalMode::Colors16: return {PictureKind::HalfBlocks, ColorDepth::Indexed16};
     case TerminalMode::Auto: break;
   }
-  if (answers.kittyGraphics) return {PictureKind::Kitty, ColorDepth::Truecolor};
+  // Konsole answers kitty's query and shows a first image, but ignores the edits in place that
+  // every later frame is: its sixel is taken instead.
+  if (answers.kittyGraphics && !answers.version.starts_with("Konsole")) return {PictureKind::Kitty, ColorDepth::Truecolor};
   if (answers.sixel) return {PictureKind::Sixel, ColorDepth::Truecolor};
   if (support.iterm) return {PictureKind::Iterm, ColorDepth::Truecolor};
   if (!answers.answered) {

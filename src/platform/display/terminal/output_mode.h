@@ -34,10 +34,10 @@ constexpr bool NeedsProbe(TerminalMode requested) {
   return requested == TerminalMode::Auto || requested == TerminalMode::Sixel;
 }
 
-std::string_view OutputModeName(OutputMode mode);
+std::string_view OutputModeName(OutputMode mode);  // For messages: "sixel", "symbols, 256 colours".
 
 // Does the locale of `environment` (LC_ALL, else LC_CTYPE, else LANG) encode text as UTF-8? Only
 // then can the terminal be sent characters beyond ASCII, such as the half block.
-bool Utf8Locale(char** environment);  // For messages: "sixel", "symbols, 256 colours".
+bool Utf8Locale(char** environment);
 
 }  // namespace platform

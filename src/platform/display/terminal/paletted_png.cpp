@@ -2,8 +2,8 @@
 // paletted images) and the fastest deflate level keeps a whole frame to a few milliseconds.
 #include "platform/display/terminal/paletted_png.h"
 
-#include <png.h>
-#include <zlib.h>
+#include <png.h>  // Required for: png_create_write_struct(), png_write_row()
+#include <zlib.h>  // Required for: Z_BEST_SPEED
 
 #include <array>
 

@@ -54,11 +54,11 @@ PictureLayout FitPicture(TerminalSize size, bool spareLastRow, int maxColumns, i
 // (the border it leaves is less than a third of the picture); below that, the largest fit is
 // scaled by the nearest pixel. The width is a multiple of 4 so that the height is exactly three
 // quarters of it. An image placed at a cell starts at its top left corner: it is centred to the cell.
-PictureLayout FitImage(TerminalSize size, int maxWidth, int maxHeight) {
+PictureLayout FitImage(TerminalSize size, int maxWidth, int maxHeight, int slack) {
   PictureLayout layout = Cells(size);
   const int usableRows = size.rows > 1 ? size.rows - 1 : size.rows;
   int width = size.columns * layout.cellWidth;
-  int height = usableRows * layout.cellHeight;
+  int height = std::max(3, usableRows * layout.cellHeight - slack);
   width = std::min(maxWidth > 0 ? std::min(width, maxWidth) : width, MaxImageWidth);
   height = std::min(maxHeight > 0 ? std::min(height, maxHeight) : height, MaxImageHeight);
   width = std::max(4, std::min(width, height * 4 / 3) / 4 * 4);
@@ -66,7 +66,7 @@ PictureLayout FitImage(TerminalSize size, int maxWidth, int maxHeight) {
   layout.pixelWidth = width;
   layout.pixelHeight = width / 4 * 3;
   layout.columns = std::min((layout.pixelWidth + layout.cellWidth - 1) / layout.cellWidth, size.columns);
-  layout.rows = std::min((layout.pixelHeight + layout.cellHeight - 1) / layout.cellHeight, usableRows);
+  layout.rows = std::min((layout.pixelHeight + slack + layout.cellHeight - 1) / layout.cellHeight, usableRows);
   layout.column = (size.columns - layout.columns) / 2;
   layout.row = (usableRows - layout.rows) / 2;
   return layout;

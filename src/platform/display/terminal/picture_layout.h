@@ -42,7 +42,8 @@ PictureLayout FitPicture(TerminalSize size, bool spareLastRow, int maxColumns = 
 
 // The largest 4:3 image, in whole pixels, that fits both the cells above the bottom row and the
 // terminal's largest image (`maxWidth` x `maxHeight`, 0 when it has none), and MaxImageWidth x
-// MaxImageHeight; its cells centred.
-PictureLayout FitImage(TerminalSize size, int maxWidth, int maxHeight);
+// MaxImageHeight; its cells centred. `slack` pixels below it are kept within its cells, for
+// terminals that round an image's height up.
+PictureLayout FitImage(TerminalSize size, int maxWidth, int maxHeight, int slack = 0);
 
 }  // namespace platform

@@ -23,8 +23,18 @@ std::unique_ptr<PictureWriter> MakePictureWriter(OutputMode mode, char** environ
   return std::make_unique<HalfBlockArt>(mode.colors, Utf8Locale(environment));
 }
 
+// Sixel draws in bands of six rows, and Konsole takes an image to be as tall as its bands, not as
+// its raster size: an image that so reaches into the bottom row scrolls the whole screen up a row,
+// and every image after it lands a row too low. Five spare pixels below the picture keep any image
+// of it, rounded up, within the picture's cells.
+namespace {
+constexpr int SixelBandSlack = 5;
+}  // namespace
+
 PictureLayout FitPictureLayout(OutputMode mode, const TerminalSize& size, int maxImageWidth, int maxImageHeight) {
-  if (IsImageProtocol(mode.picture)) return FitImage(size, maxImageWidth, maxImageHeight);
+  if (IsImageProtocol(mode.picture)) {
+    return FitImage(size, maxImageWidth, maxImageHeight, mode.picture == PictureKind::Sixel ? SixelBandSlack : 0);
+  }
   if (mode.picture == PictureKind::Symbols) return FitPicture(size, true, MaxSymbolColumns, MaxSymbolRows);
   return FitPicture(size, true, MaxHalfBlockColumns, MaxHalfBlockRows);
 }

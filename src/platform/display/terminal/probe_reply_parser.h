@@ -27,6 +27,12 @@ inline constexpr std::string_view ProbeQueries =
     "\x1b[>0q"
     "\x1b[c";
 
+// The same without kitty's query, for a multiplexer, which would take its string for a title.
+inline constexpr std::string_view ProbeQueriesWithoutKitty =
+    "\x1b[?2;1;0S"
+    "\x1b[>0q"
+    "\x1b[c";
+
 // The device attributes alone: asked after every frame, whose answer says the frame is drawn, and
 // at start where the mode needs no other answer.
 inline constexpr std::string_view DeviceAttributesQuery = "\x1b[c";

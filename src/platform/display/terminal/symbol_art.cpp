@@ -3,7 +3,7 @@
 // start-up of its workers cost more than they saved (7.7 against 15 ms a frame in half blocks).
 #include "platform/display/terminal/symbol_art.h"
 
-#include <chafa.h>
+#include <chafa.h>  // Required for: chafa_canvas_new(), chafa_symbol_map_new(), chafa_term_db_detect()
 
 #include <algorithm>
 #include <string_view>

@@ -34,10 +34,26 @@ void AppendBottomLine(std::string& out, const TerminalSize& size) {
 
 }  // namespace
 
-bool TitlesShown(char** environment) {
-  if (Variable(environment, "TMUX") || Variable(environment, "STY")) return false;
+bool InMultiplexer(char** environment) {
+  if (Variable(environment, "TMUX") || Variable(environment, "STY")) return true;
   const std::string_view term = Variable(environment, "TERM") ? Variable(environment, "TERM") : "";
-  return !(term == "linux" || term.starts_with("screen") || term.starts_with("tmux"));
+  return term.starts_with("screen") || term.starts_with("tmux");
+}
+
+bool TitlesShown(char** environment, std::string_view version) {
+  if (InMultiplexer(environment)) return false;
+  for (const std::string_view name : {"XTerm(", "kitty(", "foot(", "WezTerm", "VTE("}) {
+    if (version.starts_with(name)) return true;
+  }
+  const std::string_view term = Variable(environment, "TERM") ? Variable(environment, "TERM") : "";
+  for (const std::string_view name : {"xterm-kitty", "mlterm", "foot", "wezterm"}) {
+    if (term.starts_with(name)) return true;
+  }
+  // Set by the terminal itself, so seen where the program runs in it, not over SSH.
+  for (const std::string_view name : {"XTERM_VERSION", "KITTY_WINDOW_ID", "VTE_VERSION", "MLTERM"}) {
+    if (Variable(environment, name)) return true;
+  }
+  return false;
 }
 
 TerminalFeedback::TerminalFeedback(bool titlesShown, std::string_view modeName, TerminalSizeReader size,

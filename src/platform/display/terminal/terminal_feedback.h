@@ -13,9 +13,16 @@ namespace platform {
 // Where the feedback reads the terminal's size; tests give it one of their own.
 using TerminalSizeReader = TerminalSize (*)();
 
-// The Linux console has no title, and tmux and screen show theirs only when told to. `environment`
-// is a null-terminated NAME=value list, like environ.
-bool TitlesShown(char** environment);
+// tmux or GNU screen runs between the program and the terminal (TMUX or STY set, or TERM names
+// one): they show no title, and take some sequences for one. `environment` is a null-terminated
+// NAME=value list, like environ.
+bool InMultiplexer(char** environment);
+
+// Whether the title may show the feedback: only where it is shown and the terminal is known to put
+// back, at the end, the title it had (its title stack), by what it said it is (`version`, its
+// XTVERSION answer) or by its TERM or environment. st, rxvt-unicode, zutty and qterminal ignore the
+// stack; the Linux console, Konsole and the multiplexers show no title.
+bool TitlesShown(char** environment, std::string_view version);
 
 // The title also names the output mode, so that a user can tell what the terminal was found to draw
 // with. A status line is kept for the keys' answers, for two seconds: the speed shown at the start

@@ -94,13 +94,15 @@ bool TerminalFrontEnd::Open(std::string& reason) {
   keyboard_.emplace(*probe_, FamilyOf(environment_));
   answers_ = {};
   // The device attributes are asked in any case: their answer tells whether they can pace the frames.
-  Probe(NeedsProbe(requested_) ? ProbeQueries : DeviceAttributesQuery);
+  // A multiplexer would take kitty's query for a title, and could not pass its answer back anyway.
+  if (!NeedsProbe(requested_)) Probe(DeviceAttributesQuery);
+  else Probe(InMultiplexer(environment_) ? ProbeQueriesWithoutKitty : ProbeQueries);
   const OutputMode mode = ChooseOutputMode(requested_, answers_, environment_);
   std::unique_ptr<FrameCadence> cadence;
   if (answers_.answered) cadence = std::make_unique<AnswerPacing>();
   else cadence = std::make_unique<FixedFrameRate>(TerminalFramePeriod);
   output_.emplace(mode, MakePictureWriter(mode, environment_), writer_, std::move(cadence));
-  feedback_.emplace(TitlesShown(environment_), OutputModeName(mode), &TerminalSession::Size);
+  feedback_.emplace(TitlesShown(environment_, answers_.version), OutputModeName(mode), &TerminalSession::Size);
   terminalGone_ = false;
   resizeSignal_->Take();
   Fit(false);

@@ -1,6 +1,7 @@
 // Frames leave through one string in flight at a time, written as far as the terminal takes it.
 #include "platform/display/terminal/terminal_output.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -37,7 +38,7 @@ void TerminalOutput::SendBetweenFrames(std::string_view bytes) {
 
 void TerminalOutput::Pump() {
   Write();
-  if (Writing() || waiting_.Empty()) return;
+  if (Writing() || !FrameWaiting()) return;
   const WallClock::time_point now = now_();
   if (now < cadence_->NextFrameAt()) return;
   StartFrame(now);
@@ -45,8 +46,15 @@ void TerminalOutput::Pump() {
 }
 
 std::optional<WallClock::time_point> TerminalOutput::NextFrameAt() const {
-  if (Writing() || waiting_.Empty()) return std::nullopt;
+  if (Writing() || !FrameWaiting()) return std::nullopt;
   return cadence_->NextFrameAt();
+}
+
+bool TerminalOutput::FrameWaiting() const {
+  if (waiting_.Empty()) return false;
+  return drawnOnce_ || !std::all_of(latest_->Data(), latest_->Data() + latest_->Size(), [](std::uint8_t index) {
+    return index == 0;
+  });
 }
 
 void TerminalOutput::TerminalDrew() {
@@ -98,6 +106,7 @@ void TerminalOutput::StartFrame(WallClock::time_point now) {
   waiting_.Sent(box, outgoing_.size());
   outgoing_ += cadence_->FrameEnd();
   frameOutgoing_ = true;
+  drawnOnce_ = true;
   cadence_->FrameStarted(now, outgoing_.size());
 }
 

@@ -59,6 +59,10 @@ class TerminalOutput {
 
  private:
   bool InFlight() const { return sent_ < outgoing_.size(); }
+  // A frame waits to go out: something changed, and, before the first frame, the screen shows more
+  // than its background, since a terminal may keep the first image it is sent (Konsole's kitty
+  // images do) and the start of the program is a black screen.
+  bool FrameWaiting() const;
   void Write();  // What the terminal takes of the bytes in flight, then of those between frames.
   void StartFrame(WallClock::time_point now);
 
@@ -77,6 +81,7 @@ class TerminalOutput {
   std::string outgoing_;  // The bytes in flight: one frame, or bytes between frames.
   std::size_t sent_ = 0;
   bool frameOutgoing_ = false;  // `outgoing_` holds a frame, whose end the cadence hears of.
+  bool drawnOnce_ = false;      // A frame has gone out since the output was made.
   std::string between_;  // Bytes between frames, waiting for the frame in flight.
 };
 

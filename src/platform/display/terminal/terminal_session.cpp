@@ -3,13 +3,13 @@
 // std::terminate, and on a crash signal, the terminal is restored before the process ends.
 #include "platform/display/terminal/terminal_session.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
+#include <fcntl.h>  // Required for: fcntl(), O_NONBLOCK
+#include <poll.h>  // Required for: poll()
+#include <sys/ioctl.h>  // Required for: ioctl(), TIOCGWINSZ
 #include <sys/stat.h>  // Required for: fstat()
-#include <termios.h>
+#include <termios.h>  // Required for: tcgetattr(), tcsetattr(), cfmakeraw(), tcflush()
 #include <time.h>  // Required for: clock_gettime()
-#include <unistd.h>
+#include <unistd.h>  // Required for: write(), isatty()
 
 #include <cerrno>
 #include <csignal>
@@ -24,9 +24,10 @@ namespace {
 // Title saved, alternate screen on, cursor hidden, line wrap off (a full-width row must not
 // scroll), cleared.
 constexpr std::string_view EnterSequence = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
-// Any image or sequence cut short ended (ST), attributes reset, wrap on, cursor shown, main
-// screen and title back.
-constexpr std::string_view LeaveSequence = "\x1b\\\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
+// Any image or sequence cut short ended (ST), attributes reset, the screen cleared (where the
+// alternate screen is ignored, as GNU screen may, the picture is then gone and the prompt starts at
+// the top), wrap on, cursor shown, main screen and title back.
+constexpr std::string_view LeaveSequence = "\x1b\\\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 // A terminal that takes nothing for this long has stalled (a link that stopped, a terminal that
 // stopped reading): nothing on the way out may wait on it, so Ctrl+C still ends the program.

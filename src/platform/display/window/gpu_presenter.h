@@ -1,7 +1,7 @@
 // Frames through SDL's GPU renderer: one streaming texture, scaled by the GPU.
 #pragma once
 
-#include <SDL.h>
+#include <SDL.h>  // Required for: SDL_Renderer, SDL_Texture, SDL_Window
 
 #include <memory>
 #include <string>

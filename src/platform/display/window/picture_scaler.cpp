@@ -6,8 +6,8 @@
 #include "platform/display/window/picture_scaler.h"
 
 #include <algorithm>
-#include <bit>      // Required for: std::countl_zero(), std::countr_zero()
-#include <cstring>  // Required for: std::memcpy()
+#include <bit>
+#include <cstring>
 
 #include "platform/display/frame_pixels.h"
 

@@ -7,7 +7,7 @@
 #include "platform/display/window/scaling_kernels.h"
 
 #include <algorithm>
-#include <cstring>  // Required for: std::memcpy()
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define DROMB_SCALING_AVX2 1

@@ -2,7 +2,7 @@
 // fast way on machines whose only accelerated renderer is a software one.
 #pragma once
 
-#include <SDL.h>
+#include <SDL.h>  // Required for: SDL_Surface, SDL_Window
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 // SDL2 keeps the window and the events; a presenter, GPU or window surface, shows the frames.
 #include "platform/display/window/window_front_end.h"
 
-#include <SDL.h>
+#include <SDL.h>  // Required for: SDL_CreateWindow(), SDL_WaitEventTimeout()
 
 #include <algorithm>
 #include <chrono>

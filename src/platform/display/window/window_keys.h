@@ -1,7 +1,7 @@
 // The window system's key events in the shared PC keyboard's terms.
 #pragma once
 
-#include <SDL.h>
+#include <SDL.h>  // Required for: SDL_Keycode
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include <atomic>
 
 #if defined(DROMB_HAVE_X11)
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include <X11/Xatom.h>  // Required for: XA_WINDOW
+#include <X11/Xlib.h>  // Required for: XGetWindowProperty(), XSetErrorHandler()
 #endif
 
 namespace platform {

@@ -1,8 +1,8 @@
 // Whether a window manager looks after the window: without one, fullscreen is up to us.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <SDL.h>  // Required for: SDL_Window
+#include <SDL_syswm.h>  // Required for: SDL_SysWMmsg
 
 namespace platform {
 

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_wall_clock.h"
+
 namespace platform {
 namespace {
 
 using std::chrono::milliseconds;
 
-WallClock::time_point fakeNow;
-WallClock::time_point FakeWallClock() { return fakeNow; }
+using testing_support::FakeWallClock;
+WallClock::time_point& fakeNow = testing_support::fakeWallNow;
 TerminalSize FakeSize() { return {40, 12, 0, 0}; }
 
 const WallClock::time_point Start = WallClock::time_point(std::chrono::hours(1));
@@ -45,28 +47,42 @@ TEST(TerminalFeedback, WithoutTitlesTheBottomLineShowsTheStatusForTwoSeconds) {
   EXPECT_EQ(feedback.ClearIfDue(), "") << "cleared once";
 }
 
-TEST(TerminalFeedback, TitlesShowExceptOnTheConsoleAndInMultiplexers) {
+// The title is used only where the terminal shows it and puts the old one back at the end; the
+// others (st, rxvt-unicode, zutty and qterminal ignore the title stack, Konsole shows no title,
+// multiplexers and the console neither) get the status line.
+TEST(TerminalFeedback, TitlesOnlyWhereTheTerminalShowsAndRestoresThem) {
   struct Case {
     std::vector<std::string> environment;
+    std::string_view version;  // The XTVERSION answer.
     bool shown;
   };
   const std::vector<Case> cases = {
-      {{"TERM=xterm-256color"}, true},
-      {{"TERM=xterm-kitty", "LANG=C.UTF-8"}, true},
-      {{}, true},
-      {{"TERM=linux"}, false},
-      {{"TERM=screen.xterm-256color"}, false},
-      {{"TERM=tmux-256color"}, false},
-      {{"TERM=xterm", "TMUX=/tmp/tmux-1000/default,1,0"}, false},
-      {{"TERM=xterm", "STY=1234.pts-0.host"}, false},
-      {{"TERM=xterm", "TMUXX=1"}, true},
+      {{"TERM=xterm-256color"}, "XTerm(379)", true},
+      {{"TERM=xterm-kitty", "LANG=C.UTF-8"}, "", true},
+      {{"TERM=xterm-256color"}, "kitty(0.26.5)", true},
+      {{"TERM=mlterm"}, "", true},
+      {{"TERM=foot"}, "foot(1.13.1)", true},
+      {{"TERM=xterm-256color", "VTE_VERSION=7006"}, "", true},
+      {{"TERM=xterm", "XTERM_VERSION=XTerm(379)"}, "", true},
+      {{"TERM=xterm-256color"}, "", false},
+      {{}, "", false},
+      {{"TERM=st-256color"}, "", false},
+      {{"TERM=rxvt-unicode-256color"}, "", false},
+      {{"TERM=xterm-256color", "KONSOLE_VERSION=221203"}, "Konsole 22.12.3", false},
+      {{"TERM=linux"}, "", false},
+      {{"TERM=screen.xterm-256color"}, "XTerm(379)", false},
+      {{"TERM=tmux-256color"}, "tmux 3.3a", false},
+      {{"TERM=xterm", "TMUX=/tmp/tmux-1000/default,1,0"}, "XTerm(379)", false},
+      {{"TERM=xterm", "STY=1234.pts-0.host"}, "XTerm(379)", false},
+      {{"TERM=xterm", "TMUXX=1"}, "XTerm(379)", true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> entries = c.environment;
     std::vector<char*> environment;
     for (std::string& entry : entries) environment.push_back(entry.data());
     environment.push_back(nullptr);
-    EXPECT_EQ(TitlesShown(environment.data()), c.shown) << (entries.empty() ? "(empty)" : entries.back());
+    EXPECT_EQ(TitlesShown(environment.data(), c.version), c.shown)
+        << (entries.empty() ? "(empty)" : entries.back()) << " " << c.version;
   }
 }
 

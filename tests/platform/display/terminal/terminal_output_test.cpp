@@ -12,14 +12,15 @@
 
 #include "platform/display/frame_changes.h"
 #include "platform/display/terminal/answer_pacing.h"
+#include "support/fake_wall_clock.h"
 
 namespace platform {
 namespace {
 
 using std::chrono::milliseconds;
 
-WallClock::time_point fakeNow;
-WallClock::time_point FakeWallClock() { return fakeNow; }
+using testing_support::FakeWallClock;
+WallClock::time_point& fakeNow = testing_support::fakeWallNow;
 
 constexpr std::string_view ClearScreen = "\x1b[0m\x1b[2J";
 constexpr OutputMode Mode{PictureKind::HalfBlocks, ColorDepth::Truecolor};

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "platform/display/terminal/terminal_keyboard.h"
+#include "support/fake_wall_clock.h"
 
 namespace platform {
 namespace {
 
 using std::chrono::milliseconds;
 
-WallClock::time_point fakeNow;
-WallClock::time_point FakeWallClock() { return fakeNow; }
+using testing_support::FakeWallClock;
+WallClock::time_point& fakeNow = testing_support::fakeWallNow;
 
 class RecordingTerminal final : public TerminalWriter {
  public:
