@@ -2,9 +2,9 @@
 // controls, or with replies cut short or out of shape. The program must take none of it for keys,
 // and the keys typed after it must reach the program as typed.
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <termios.h>
+#include <sys/ioctl.h>  // Required for: ioctl(), FIONREAD
+#include <sys/resource.h>  // Required for: setrlimit()
+#include <termios.h>  // Required for: tcgetattr()
 
 #include <chrono>
 #include <fstream>
