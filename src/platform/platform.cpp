@@ -121,6 +121,7 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
 void Platform::CloseGraphics() {
   if (!graphicsOpen_) return;
   graphicsOpen_ = false;
+  RenewBudget();  // Every call takes the careful way, to the guard.
   frontEnd_->Close();
 }
 
@@ -154,6 +155,34 @@ void Platform::ScheduleCheckpoint() {
   pacer_.ScriptWaitingForTime(scriptDue != Forever);
   nextCheckpoint_ = std::min({scriptDue, recorder_.NextFrameDue(now), pacer_.NextCheck(now)});
   opsUntilCheckpoint_ = pacer_.CallsPerCheck();
+  ArmBudget();
+}
+
+// Every change of the virtual clock outside Charge is followed by a checkpoint, which arms the
+// budget afresh: the time spent since it was armed is always what the calls charged.
+void Platform::ArmBudget() {
+  const VirtualNanos now = clock_.Now();
+  armedAt_ = now;
+  careful_ = Tracing() || !graphicsOpen_;
+  const std::int64_t leastPerCall = pacer_.CheapestCall() + CallUnit;
+  armedBudget_ = budget_ = std::min<std::int64_t>(nextCheckpoint_ - now, opsUntilCheckpoint_ * leastPerCall);
+}
+
+std::int64_t Platform::CallsSinceArmed() const {
+  return ((armedBudget_ - budget_) - (clock_.Now() - armedAt_)) / CallUnit;
+}
+
+void Platform::RenewBudget() {
+  opsUntilCheckpoint_ -= static_cast<int>(std::min<std::int64_t>(CallsSinceArmed(), opsUntilCheckpoint_));
+  ArmBudget();
+}
+
+void Platform::CheckpointIfDue() {
+  if (clock_.Now() >= nextCheckpoint_ || CallsSinceArmed() >= opsUntilCheckpoint_) {
+    Checkpoint();
+    return;
+  }
+  RenewBudget();
 }
 
 void Platform::ExitIfQuitRequested() {
@@ -183,10 +212,13 @@ std::uint8_t Platform::ReadKey() {
   }
 }
 
-bool Platform::KeyPressed() {
-  Spend(Operation::KeyCheck, 0);
+bool Platform::KeyPressedAfterCheckpoint() {
+  CheckpointIfDue();
+  return KeyWaiting();
+}
+
+bool Platform::KeyPressedWhenNoneWaits() {
   const KeyBuffer& keys = input_.Keys();
-  if (keys.BreakRequested() || keys.HasCode()) return true;
   if (script_.WaitArmed(clock_.Now())) {
     script_.SatisfyWait(clock_.Now());
     Checkpoint();
@@ -228,11 +260,6 @@ void Platform::EndScriptUsedUp() {
 }
 
 // Run-time services.
-
-int Platform::Random(int bound) {
-  Spend(Operation::Random, 0);
-  return generator_.Below(bound);
-}
 
 void Platform::Randomize() { generator_.Seed(settings_.seed.value_or(TimeOfDaySeed())); }
 
