@@ -219,13 +219,14 @@ std::string Latencies(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Arguments narrow the rows: an emulator, a mode or a link's name ("xterm", "256kB/s").
-  const auto wanted = [&](const std::string& name) {
-    if (argc < 2) return true;
+  // Arguments narrow the rows: each names an emulator, a mode or a link ("xterm", "256kB/s"), and
+  // a row runs when it has every one named.
+  const auto wanted = [&](const Setup& setup, const Link& link) {
     for (int i = 1; i < argc; ++i) {
-      if (name == argv[i]) return true;
+      const std::string name = argv[i];
+      if (name != setup.emulator && name != setup.mode && name != link.name) return false;
     }
-    return false;
+    return true;
   };
   std::string why;
   std::unique_ptr<XServer> server = XServer::Start(1920, 1200, why);
@@ -248,7 +249,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);  // Before any fork, which would copy what is not yet written.
   for (const Setup& setup : setups) {
     for (const Link& link : links) {
-      if (!wanted(setup.emulator) && !wanted(setup.mode) && !wanted(link.name)) continue;
+      if (!wanted(setup, link)) continue;
       std::unique_ptr<testing_support::RateRelay> relay;
       if (link.ssh) {
         relay = testing_support::RateRelay::Start(sshd->Port(), link.bytesPerSecond, why);
