@@ -102,7 +102,7 @@ void RegisterEffectBenchmarks() {
   Register("effect/pixel_fade", 1, TimePixelFade);
 
   for (const EffectCase& e : Effects) AddFigure({e.label, e.name, "", {}});
-  AddFigure({"Effect: pixel fade, per pixel", "effect/pixel_fade", "", {Target::Kind::AtMost, 15.0}});
+  AddFigure({"Effect: pixel fade, per pixel", "effect/pixel_fade", "", {Target::Kind::AtMost, 12.0}});
   AddFigure({"Start to the first menu, in-process", "program/first_menu", "", {}});
   AddFigure({"Tour of every effect, in-process", "program/tour", "", {Target::Kind::AtMost, 30e6}});
 }

@@ -152,7 +152,7 @@ void RegisterFrameBenchmarks() {
     std::string base = std::string("frame/") + NameOf(kind);
     std::replace(base.begin(), base.end(), ' ', '_');
     AddFigure({std::string("ExpandFrame, ") + NameOf(kind) + " frame, cold, vs memset of its output", base + "/ours",
-               base + "/memset", {Target::Kind::RatioAtMost, 2.0}});
+               base + "/memset", {Target::Kind::RatioAtMost, 1.5}});
     AddFigure({std::string("ExpandFrame, ") + NameOf(kind) + " frame, cold, vs table loop", base + "/ours",
                base + "/table", {}});
     AddFigure({std::string("ExpandFrame, portable path, ") + NameOf(kind) + " frame, cold, vs memset", base + "/portable",

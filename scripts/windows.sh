@@ -29,7 +29,11 @@ mkdir -p "$cache"
 
 scripts/setup-debian.sh --windows
 # The tests drive the window on a private X server with xdotool, as the native ones do.
-[ "$testing" -eq 1 ] && scripts/setup-debian.sh --tests
+if [ "$testing" -eq 1 ]; then scripts/setup-debian.sh --tests; fi
+
+# One run at a time fetches and builds in a cache: another waits for it, then finds its libraries.
+exec 8>"$cache/.lock"
+flock 8
 
 # Debian's source packages through a private sources list, lists directory and cache: the deb
 # lines of the machine's own set-up (the same archive, its proxy settings included) as deb-src,
@@ -37,17 +41,17 @@ scripts/setup-debian.sh --windows
 apt_dir=$cache/apt
 apt_options=(-q -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
-[ "$(id -u)" -eq 0 ] && apt_options+=(-o APT::Sandbox::User=root)  # _apt may not enter $HOME.
+if [ "$(id -u)" -eq 0 ]; then apt_options+=(-o APT::Sandbox::User=root); fi  # _apt may not enter $HOME.
 prepare_source_list() {
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   : >"$apt_dir/sources.list"
   rm -f "$apt_dir/sources.list.d/"*
   local file
   for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$apt_dir/sources.list"
+    if [ -f "$file" ]; then sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$apt_dir/sources.list"; fi
   done
   for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources.list.d/$(basename "$file")"
+    if [ -f "$file" ]; then sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources.list.d/$(basename "$file")"; fi
   done
 }
 
@@ -88,7 +92,7 @@ if [ ! -f "$versions_file" ] || [ -n "$(find "$versions_file" -mmin +1440)" ]; t
   } >"$versions_file.new"
   mv "$versions_file.new" "$versions_file"
 fi
-recipe=$(sed -n '/^# --- libraries ---$/,/^# --- end of libraries ---$/p' "$0")
+recipe=$(sed -n '/^# --- libraries ---$/,/^# --- end of libraries ---$/p' "$top/scripts/windows.sh")
 compiler=$($triple-g++-posix --version | head -1)
 key=$( (cat "$versions_file"; echo "$compiler"; echo "$recipe") | sha256sum | cut -c1-16)
 prefix=$cache/prefix-$key
@@ -169,6 +173,8 @@ if [ "$testing" -eq 1 ]; then
     mv "$gtest_prefix.partial" "$gtest_prefix"
   fi
 fi
+flock -u 8
+exec 8>&-
 
 # The tests' own Wine prefix, made anew for each run, and a wineserver kept for the run, so that
 # each test's process starts at once. The prefix is made whole first (about 8 s: wineboot goes on
@@ -177,7 +183,9 @@ fi
 if [ "$testing" -eq 1 ]; then
   wine=/usr/lib/wine/wine64
   wine_home=$(mktemp -d "${TMPDIR:-/tmp}/dromb-wine-XXXXXX")
-  export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all
+  # Wine's server keeps its socket in a directory under TMPDIR: under the run's, gone with it.
+  mkdir -p "$wine_home/tmp"
+  export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all TMPDIR=$wine_home/tmp
   trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true; rm -rf "$wine_home"' EXIT
   # Without .NET and the HTML engine, which would offer to download themselves.
   export WINEDLLOVERRIDES="mscoree,mshtml="

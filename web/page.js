@@ -10,7 +10,7 @@ import { canEncodeIndexedPng, encodeIndexedPng } from './indexed_png.js';
 import { modifierBits, routeKey, WaitingInput } from './page_keys.js';
 import { loadScript, moduleInstantiator } from './program_loader.js';
 import { Height, makePainter, Width } from './screen_painter.js';
-import { buildTouchKeys, wantsTouchKeys } from './touch_keys.js';
+import { wantsTouchKeys, wireTouchKeys } from './touch_keys.js';
 
 // The bits of dromb_key_down's answer (web_front_end.cpp).
 const KeyTaken = 1;
@@ -433,7 +433,7 @@ onPress('help-close', () => {
 onPress('record', () => (recorder.recording ? recorder.stop() : startRecording()));
 window.addEventListener('keydown', onKeyDown);
 document.addEventListener('fullscreenchange', () => {
-  if (fullKey) fullKey.textContent = document.fullscreenElement ? 'Exit full' : 'Full';
+  fullKey.textContent = document.fullscreenElement ? 'Exit full' : 'Full';
 });
 // A click on the picture's room (not on a panel over it) gives the picture the focus.
 picture.addEventListener('pointerdown', (event) => {
@@ -447,20 +447,15 @@ window.addEventListener('focus', () => {
   element('keyboard-lost').hidden = true;
 });
 
-let fullKey = null;
-if (wantsTouchKeys()) {
-  document.body.classList.add('touch');
-  fullKey = buildTouchKeys(touchKeys, {
-    press: (code, key) => toProgram({ code, key, modifiers: 0, repeat: false }),
-    sendBreak: () => toProgram({ break: true }),
-    toggleFullscreen,
-    tapped: (event) => {
-      setHelpOpen(false);  // What the key does is in the picture, not behind the panel.
-      afterPress(event);
-    },
-  });
-  touchKeys.hidden = false;
-}
+const fullKey = wireTouchKeys(touchKeys, {
+  press: (code, key) => toProgram({ code, key, modifiers: 0, repeat: false }),
+  sendBreak: () => toProgram({ break: true }),
+  toggleFullscreen,
+  tapped: (event) => {
+    setHelpOpen(false);  // What the key does is in the picture, not behind the panel.
+    afterPress(event);
+  },
+});
 
 // { width, height, pixels }: the drawing buffer's R G B A pixels, rows from the top, in base64.
 function canvasPixels() {

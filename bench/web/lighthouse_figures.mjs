@@ -46,8 +46,9 @@ async function audit(url, formFactor) {
 async function medianAudit(url, formFactor) {
   const runs = [];
   for (let i = 0; i < Runs; ++i) runs.push(await audit(url, formFactor));
+  const worstShift = Math.max(...runs.map((run) => run.metrics['cumulative-layout-shift']));
   runs.sort((a, b) => a.scores.performance - b.scores.performance);
-  return runs[Math.floor(runs.length / 2)];
+  return { ...runs[Math.floor(runs.length / 2)], worstShift };
 }
 
 // Milliseconds from the start of loading to the program's first key read, over the link, with
@@ -93,10 +94,10 @@ const cell = (scores) => Categories.map((name) => scores[name]).join(' / ');
 const { version } = JSON.parse(readFileSync(new URL('./node_modules/lighthouse/package.json', import.meta.url), 'utf8'));
 console.log(`Lighthouse ${version}, ` +
   `median of ${Runs} runs; scores: performance / accessibility / best practices / SEO`);
-console.log('| build | mobile | desktop | mobile CLS | mobile LCP | mobile TBT | first menu over 1.6 Mbit/s, 150 ms |');
+console.log('| build | mobile | desktop | mobile CLS (the worst run) | mobile LCP | mobile TBT | first menu over 1.6 Mbit/s, 150 ms |');
 console.log('|---|---|---|---:|---:|---:|---:|');
 for (const { label, mobile, desktop, loads } of rows) {
-  console.log(`| ${label} | ${cell(mobile.scores)} | ${cell(desktop.scores)} | ${mobile.metrics['cumulative-layout-shift'].toFixed(3)} | ` +
+  console.log(`| ${label} | ${cell(mobile.scores)} | ${cell(desktop.scores)} | ${mobile.worstShift.toFixed(3)} | ` +
     `${(mobile.metrics['largest-contentful-paint'] / 1000).toFixed(2)} s | ${mobile.metrics['total-blocking-time'].toFixed(0)} ms | ` +
     `${(median(loads) / 1000).toFixed(2)} s (${loads.map((t) => (t / 1000).toFixed(2)).join(', ')}) |`);
 }

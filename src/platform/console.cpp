@@ -23,11 +23,21 @@ unsigned char ReadKey() {
   }
 }
 
-bool KeyPressed() {
-  Platform& p = ActivePlatform();
+namespace {
+
+[[gnu::noinline, gnu::cold]] bool KeyPressedCarefully(Platform& p) {
   const bool waiting = p.KeyPressed();
   Traced(p, [=] { return TraceLine("KeyPressed").Result(waiting ? 1 : 0); });
   return waiting;
+}
+
+}  // namespace
+
+// A polling effect asks at every pixel: the common way is the platform's inline answer alone.
+bool KeyPressed() {
+  Platform& p = ActivePlatform();
+  if (p.Careful()) [[unlikely]] return KeyPressedCarefully(p);
+  return p.KeyPressed();
 }
 
 void Delay(int milliseconds) {

@@ -1,4 +1,5 @@
-// The graphics calls: trace, guard, draw into the surface, charge virtual time.
+// The graphics calls: one test for the careful way (trace, guard), the drawing into the surface,
+// then the charge of virtual time and its one test for a checkpoint.
 #include "platform/graph.h"
 
 #include <algorithm>
@@ -19,57 +20,75 @@ using platform::Traced;
 
 namespace {
 
-// The calls whose arguments are all integers, some made in the effects' tightest loops: traced as
-// `Name a b c`, then Body(p, a, b, c) runs. Traced, the call jumps to a separate cold function;
-// untraced, it keeps its arguments in registers and sets up no frame.
+// What a call's work leaves to charge: its operation and the pixels it painted.
+struct Work {
+  Operation op;
+  int painted;
+};
+
+// The careful way of an integer call, while tracing or with graphics closed: traced as
+// `Name a b c`, the guard, then the work. Out of line and cold: the common way keeps its arguments
+// in registers and sets up no frame.
 template <auto Body, typename... Ints>
-[[gnu::noinline, gnu::cold]] void TraceThenRun(Platform& p, const char* name, Ints... values) {
-  TraceLine line(name);
-  (line.Int(values), ...);
-  p.TraceCall(std::move(line));
-  Body(p, values...);
+[[gnu::noinline, gnu::cold]] void RunCarefully(Platform& p, const char* name, Ints... values) {
+  if (p.Tracing()) {
+    TraceLine line(name);
+    (line.Int(values), ...);
+    p.TraceCall(std::move(line));
+  }
+  p.RequireGraphics();
+  const Work work = Body(p, values...);
+  p.Spend(work.op, work.painted);
 }
 
+// The calls whose arguments are all integers, some made in the effects' tightest loops: a test
+// for the careful way, the work, and the charge's test.
 template <auto Body, typename... Ints>
 void RunCall(const char* name, Ints... values) {
   Platform& p = ActivePlatform();
-  if (p.Tracing()) [[unlikely]] return TraceThenRun<Body>(p, name, values...);
-  Body(p, values...);
+  if (p.Careful()) [[unlikely]] return RunCarefully<Body>(p, name, values...);
+  const Work work = Body(p, values...);
+  p.Spend(work.op, work.painted);
 }
 
-// Drawing calls: the guard first, then the pixels, then their cost.
-void FinishDrawing(Platform& p, Operation op, int painted) {
+// The careful way's start for the other calls: the trace line, then the guard.
+template <typename MakeLine>
+void StartCarefully(Platform& p, MakeLine makeLine) {
+  if (p.Careful()) [[unlikely]] {
+    Traced(p, makeLine);
+    p.RequireGraphics();
+  }
+}
+
+// What a drawing leaves: the mark that the screen changed, and the charge.
+Work Drew(Platform& p, Operation op, int painted) {
   if (painted > 0) p.MarkDrawn();
-  p.Spend(op, painted);
+  return {op, painted};
 }
 
 // The bodies of the integer calls, run by RunCall.
 
-void SetColorOn(Platform& p, int color) {
-  p.RequireGraphics();
+Work SetColorOn(Platform& p, int color) {
   p.State().color = static_cast<std::uint8_t>(color & 0xFF);
-  p.Spend(Operation::SetState, 0);
+  return {Operation::SetState, 0};
 }
 
-void SetBkColorOn(Platform& p, int color) {
-  p.RequireGraphics();
+Work SetBkColorOn(Platform& p, int color) {
   if (color >= 0 && color <= 15) p.State().bkColor = static_cast<std::uint8_t>(color);
-  p.Spend(Operation::SetState, 0);
+  return {Operation::SetState, 0};
 }
 
-void SetTextJustifyOn(Platform& p, int horizontal, int vertical) {
-  p.RequireGraphics();
+Work SetTextJustifyOn(Platform& p, int horizontal, int vertical) {
   if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) {
     p.SetStatus(GraphStatus::Error);
   } else {
     p.State().horizontal = static_cast<platform::HorizontalJustify>(horizontal);
     p.State().vertical = static_cast<platform::VerticalJustify>(vertical);
   }
-  p.Spend(Operation::SetState, 0);
+  return {Operation::SetState, 0};
 }
 
-void SetTextStyleOn(Platform& p, int font, int direction, int charSize) {
-  p.RequireGraphics();
+Work SetTextStyleOn(Platform& p, int font, int direction, int charSize) {
   // Only the built-in font, drawn horizontally, exists; other requests keep it and report why.
   if (font != platform::DefaultFont) p.SetStatus(GraphStatus::FontNotFound);
   if (direction != platform::HorizontalDirection) p.SetStatus(GraphStatus::Error);
@@ -78,34 +97,26 @@ void SetTextStyleOn(Platform& p, int font, int direction, int charSize) {
   } else {
     p.State().charSize = std::min(charSize, platform::MaxCharSize);
   }
-  p.Spend(Operation::SetState, 0);
+  return {Operation::SetState, 0};
 }
 
-void LineOn(Platform& p, int x1, int y1, int x2, int y2) {
-  p.RequireGraphics();
-  FinishDrawing(p, Operation::Line, platform::DrawLine(p.Screen(), x1, y1, x2, y2, p.State().color));
+Work LineOn(Platform& p, int x1, int y1, int x2, int y2) {
+  return Drew(p, Operation::Line, platform::DrawLine(p.Screen(), x1, y1, x2, y2, p.State().color));
 }
 
-void RectangleOn(Platform& p, int left, int top, int right, int bottom) {
-  p.RequireGraphics();
-  FinishDrawing(p, Operation::Rectangle,
-                platform::DrawRectangle(p.Screen(), left, top, right, bottom, p.State().color));
+Work RectangleOn(Platform& p, int left, int top, int right, int bottom) {
+  return Drew(p, Operation::Rectangle, platform::DrawRectangle(p.Screen(), left, top, right, bottom, p.State().color));
 }
 
-void CircleOn(Platform& p, int x, int y, int radius) {
-  p.RequireGraphics();
-  FinishDrawing(p, Operation::Circle,
-                platform::DrawCircle(p.Screen(), x, y, radius, p.State().color, p.DriverAspect()));
+Work CircleOn(Platform& p, int x, int y, int radius) {
+  return Drew(p, Operation::Circle, platform::DrawCircle(p.Screen(), x, y, radius, p.State().color, p.DriverAspect()));
 }
 
-void PutPixelOn(Platform& p, int x, int y, int color) {
-  p.RequireGraphics();
-  int painted = 0;
-  if (platform::Surface::Contains(x, y)) {
-    p.Screen().Set(x, y, static_cast<std::uint8_t>(color & 0xFF));
-    painted = 1;
-  }
-  FinishDrawing(p, Operation::PutPixel, painted);
+Work PutPixelOn(Platform& p, int x, int y, int color) {
+  if (!platform::Surface::Contains(x, y)) return {Operation::PutPixel, 0};
+  p.Screen().Set(x, y, static_cast<std::uint8_t>(color & 0xFF));
+  p.MarkDrawn();
+  return {Operation::PutPixel, 1};
 }
 
 }  // namespace
@@ -143,12 +154,12 @@ int GraphResult() {
 
 void ClearViewPort() {
   Platform& p = ActivePlatform();
-  Traced(p, [=] { return TraceLine("ClearViewPort"); });
-  p.RequireGraphics();
+  StartCarefully(p, [] { return TraceLine("ClearViewPort"); });
   p.Screen().Fill(p.State().bkColor);
   p.State().currentX = 0;
   p.State().currentY = 0;
-  FinishDrawing(p, Operation::Clear, static_cast<int>(p.Screen().Size()));
+  const Work work = Drew(p, Operation::Clear, static_cast<int>(p.Screen().Size()));
+  p.Spend(work.op, work.painted);
 }
 
 void SetColor(int color) { RunCall<SetColorOn>("SetColor", color); }
@@ -161,9 +172,9 @@ void SetTextStyle(int font, int direction, int charSize) { RunCall<SetTextStyleO
 
 void OutTextXY(int x, int y, std::string_view text) {
   Platform& p = ActivePlatform();
-  Traced(p, [=] { return TraceLine("OutTextXY").Int(x).Int(y).Text(text); });
-  p.RequireGraphics();
-  FinishDrawing(p, Operation::Text, platform::DrawText(p.Screen(), p.State(), x, y, text));
+  StartCarefully(p, [=] { return TraceLine("OutTextXY").Int(x).Int(y).Text(text); });
+  const Work work = Drew(p, Operation::Text, platform::DrawText(p.Screen(), p.State(), x, y, text));
+  p.Spend(work.op, work.painted);
 }
 
 void Line(int x1, int y1, int x2, int y2) { RunCall<LineOn>("Line", x1, y1, x2, y2); }
@@ -176,31 +187,28 @@ void PutPixel(int x, int y, int color) { RunCall<PutPixelOn>("PutPixel", x, y, c
 
 int GetPixel(int x, int y) {
   Platform& p = ActivePlatform();
-  if (!p.GraphicsOpen()) {
-    // The guard ends the program before there is a result: the call is traced without one, as
-    // every call that the guard stops is.
-    Traced(p, [=] { return TraceLine("GetPixel").Int(x).Int(y); });
-    p.RequireGraphics();
-  }
+  // The guard ends the program before there is a result: the call is traced without one, as
+  // every call that the guard stops is.
+  if (p.Careful() && !p.GraphicsOpen()) [[unlikely]] StartCarefully(p, [=] { return TraceLine("GetPixel").Int(x).Int(y); });
   const int color = platform::Surface::Contains(x, y) ? p.Screen().At(x, y) : 0;
-  Traced(p, [=] { return TraceLine("GetPixel").Int(x).Int(y).Result(color); });
+  if (p.Careful()) [[unlikely]] Traced(p, [=] { return TraceLine("GetPixel").Int(x).Int(y).Result(color); });
   p.Spend(Operation::GetPixel, 0);
   return color;
 }
 
 void PutImage(int x, int y, std::span<const std::uint8_t> bitMap, int op) {
   Platform& p = ActivePlatform();
-  Traced(p, [=] {
+  StartCarefully(p, [=] {
     const auto size = platform::ReadImageSize(bitMap);
     const std::string shape = size ? std::to_string(size->width) + "x" + std::to_string(size->height) : "invalid";
     return TraceLine("PutImage").Int(x).Int(y).Word(shape).Int(op);
   });
-  p.RequireGraphics();
   int painted = 0;
   if (op < CopyPut || op > NotPut) {
     p.SetStatus(GraphStatus::Error);
   } else {
     painted = platform::DrawImage(p.Screen(), x, y, bitMap, static_cast<platform::PutMode>(op));
   }
-  FinishDrawing(p, Operation::PutImage, painted);
+  const Work work = Drew(p, Operation::PutImage, painted);
+  p.Spend(work.op, work.painted);
 }

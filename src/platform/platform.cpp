@@ -47,6 +47,7 @@ Platform::Platform(PlatformOptions options)
       currentDirectory_(std::move(options.currentDirectory)),
       textScreen_(options.textScreen ? *options.textScreen : std::cout),
       errors_(options.errors ? *options.errors : std::cerr),
+      errorsToStandardError_(options.errors == nullptr),
       trace_(options.trace ? std::move(*options.trace) : OpenTrace(settings_.tracePath)),
       script_(ParseScript(settings_.script)),
       presenter_(*frontEnd_, screen_, drawings_),
@@ -110,6 +111,7 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
     return;
   }
   graphicsOpen_ = true;
+  if (errorsToStandardError_ && frontEnd_->ShowsOnStandardError()) errors_.Hold();
   aspect_ = load.driver->aspect;
   state_ = DrawingState{};
   screen_.Fill(0);
@@ -121,7 +123,9 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
 void Platform::CloseGraphics() {
   if (!graphicsOpen_) return;
   graphicsOpen_ = false;
+  RenewBudget();  // Every call takes the careful way, to the guard.
   frontEnd_->Close();
+  errors_.Release();  // Now below the picture's place, where the shell's prompt comes next.
 }
 
 GraphStatus Platform::TakeStatus() {
@@ -154,6 +158,34 @@ void Platform::ScheduleCheckpoint() {
   pacer_.ScriptWaitingForTime(scriptDue != Forever);
   nextCheckpoint_ = std::min({scriptDue, recorder_.NextFrameDue(now), pacer_.NextCheck(now)});
   opsUntilCheckpoint_ = pacer_.CallsPerCheck();
+  ArmBudget();
+}
+
+// Every change of the virtual clock outside Charge is followed by a checkpoint, which arms the
+// budget afresh: the time spent since it was armed is always what the calls charged.
+void Platform::ArmBudget() {
+  const VirtualNanos now = clock_.Now();
+  armedAt_ = now;
+  careful_ = Tracing() || !graphicsOpen_;
+  const std::int64_t leastPerCall = pacer_.CheapestCall() + CallUnit;
+  armedBudget_ = budget_ = std::min<std::int64_t>(nextCheckpoint_ - now, opsUntilCheckpoint_ * leastPerCall);
+}
+
+std::int64_t Platform::CallsSinceArmed() const {
+  return ((armedBudget_ - budget_) - (clock_.Now() - armedAt_)) / CallUnit;
+}
+
+void Platform::RenewBudget() {
+  opsUntilCheckpoint_ -= static_cast<int>(std::min<std::int64_t>(CallsSinceArmed(), opsUntilCheckpoint_));
+  ArmBudget();
+}
+
+void Platform::CheckpointIfDue() {
+  if (clock_.Now() >= nextCheckpoint_ || CallsSinceArmed() >= opsUntilCheckpoint_) {
+    Checkpoint();
+    return;
+  }
+  RenewBudget();
 }
 
 void Platform::ExitIfQuitRequested() {
@@ -183,10 +215,13 @@ std::uint8_t Platform::ReadKey() {
   }
 }
 
-bool Platform::KeyPressed() {
-  Spend(Operation::KeyCheck, 0);
+bool Platform::KeyPressedAfterCheckpoint() {
+  CheckpointIfDue();
+  return KeyWaiting();
+}
+
+bool Platform::KeyPressedWhenNoneWaits() {
   const KeyBuffer& keys = input_.Keys();
-  if (keys.BreakRequested() || keys.HasCode()) return true;
   if (script_.WaitArmed(clock_.Now())) {
     script_.SatisfyWait(clock_.Now());
     Checkpoint();
@@ -228,11 +263,6 @@ void Platform::EndScriptUsedUp() {
 }
 
 // Run-time services.
-
-int Platform::Random(int bound) {
-  Spend(Operation::Random, 0);
-  return generator_.Below(bound);
-}
 
 void Platform::Randomize() { generator_.Seed(settings_.seed.value_or(TimeOfDaySeed())); }
 

@@ -25,6 +25,7 @@
 #include "platform/script/script_player.h"
 #include "platform/settings/settings.h"
 #include "platform/snapshot/screen_recorder.h"
+#include "platform/text/message_stream.h"
 #include "platform/trace/trace.h"
 
 namespace platform {
@@ -73,26 +74,47 @@ class Platform final : private ScriptTarget {
   void SetStatus(GraphStatus status) { status_ = status; }
 
   // The guard: while graphics mode is closed, a drawing operation ends the program with code 1.
-  // Inline, as is Spend: every drawing call passes both, and their common path is a test or two.
   void RequireGraphics() {
     if (!graphicsOpen_) [[unlikely]] GraphicsNotOpen();
   }
 
-  // Charges an operation's virtual time and lets due script actions, input and pacing happen.
+  // Tracing is on, or graphics is closed: every call takes its careful way, with its trace line
+  // and the guard. One test instead of two on the common way.
+  bool Careful() const { return careful_; }
+
+  // Charges an operation's virtual time; true when a checkpoint may be due. One budget stands for
+  // both limits of a checkpoint, the time and the calls left: it falls by each call's cost plus
+  // CallUnit, from the lesser of the time left and the calls left times the least a call can take
+  // from it. So it runs out no later than either limit; when it runs out before both,
+  // CheckpointIfDue, which can tell the calls from the time spent, only renews it.
+  static constexpr std::int64_t CallUnit = 1024;
+  [[nodiscard]] bool Charge(Operation op, int pixels) {
+    const VirtualNanos cost = pacer_.Cost(op, pixels);
+    clock_.Advance(cost);
+    budget_ -= cost + CallUnit;
+    return budget_ <= 0;
+  }
+  // After a Charge that returned true: the checkpoint when its time has come or its calls are
+  // used up, else the budget renewed for what is left.
+  void CheckpointIfDue();
+  // Charges an operation and lets due script actions, input and pacing happen.
   void Spend(Operation op, int pixels) {
-    clock_.Advance(pacer_.Cost(op, pixels));
-    if (clock_.Now() >= nextCheckpoint_ || --opsUntilCheckpoint_ <= 0) [[unlikely]] Checkpoint();
+    if (Charge(op, pixels)) [[unlikely]] CheckpointIfDue();
   }
   // The screen was drawn on: the next frame shown, and the next recorded, look for what changed.
   void MarkDrawn() { ++drawings_; }
 
   // Console services.
   std::uint8_t ReadKey();
-  bool KeyPressed();
+  // Inline up to its common answer, no key (a polling effect asks at every pixel); a due
+  // checkpoint, a script's wait to satisfy and a headless script used up out of line.
+  bool KeyPressed() {
+    if (Charge(Operation::KeyCheck, 0)) [[unlikely]] return KeyPressedAfterCheckpoint();
+    return KeyWaiting();
+  }
   void Delay(int milliseconds);
 
-  // Run-time services.
-  int Random(int bound);
+  // Run-time services (Random is the generator's, charged by the API).
   void Randomize();
   [[noreturn]] void Halt(int code);
 
@@ -107,8 +129,21 @@ class Platform final : private ScriptTarget {
   void ScriptShot(const std::string& path) override;
 
   [[noreturn]] void GraphicsNotOpen();
+  bool KeyWaiting() {  // KeyPressed once charged.
+    const KeyBuffer& keys = input_.Keys();
+    if (keys.BreakRequested() || keys.HasCode()) return true;
+    if (script_.WaitArmed(clock_.Now()) || (!pacer_.HoldsToWallClock() && script_.Finished())) [[unlikely]] {
+      return KeyPressedWhenNoneWaits();
+    }
+    return false;
+  }
+  bool KeyPressedAfterCheckpoint();
+  bool KeyPressedWhenNoneWaits();
   void Checkpoint();
   void ScheduleCheckpoint();
+  void ArmBudget();        // From nextCheckpoint_ and opsUntilCheckpoint_ as they stand now.
+  void RenewBudget();      // Counts the calls since the budget was armed, then arms it again.
+  std::int64_t CallsSinceArmed() const;
   void ExitIfQuitRequested();
   [[noreturn]] void Exit(int code);
   [[noreturn]] void ActOnBreak();
@@ -122,7 +157,8 @@ class Platform final : private ScriptTarget {
   std::unique_ptr<FrontEnd> frontEnd_;
   std::filesystem::path currentDirectory_;
   std::ostream& textScreen_;
-  std::ostream& errors_;
+  MessageStream errors_;  // Held back while the picture is on the terminal they would go to.
+  bool errorsToStandardError_;
   Trace trace_;
 
   Surface screen_;
@@ -144,6 +180,10 @@ class Platform final : private ScriptTarget {
 
   VirtualNanos nextCheckpoint_ = 0;  // The virtual time of the next checkpoint at the latest.
   int opsUntilCheckpoint_ = 0;       // Calls left before the next checkpoint.
+  bool careful_ = true;              // See Careful().
+  std::int64_t budget_ = 0;          // What Charge counts down; see there.
+  std::int64_t armedBudget_ = 0;     // The budget, and the virtual time, when it was armed: the calls
+  VirtualNanos armedAt_ = 0;         // since then are the budget spent less the time, in CallUnits.
 };
 
 namespace detail {

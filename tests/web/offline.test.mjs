@@ -1,9 +1,13 @@
 // A second visit without a network: the service worker has kept the page and the module, the page
-// says that it works offline, and the demo runs from the kept copy.
+// says that it works offline, and the demo runs from the kept copy; and a build kept while the
+// page is open is announced.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
-import { differenceFromSnapshot, keyRead, text } from './support/demo_page.mjs';
+import { differenceFromSnapshot, keyRead, shown, text } from './support/demo_page.mjs';
 import { runHeadless, WebDist } from './support/native_demo.mjs';
 import { inEveryBrowser, openPage, useSession } from './support/page_session.mjs';
 import { servePage } from './support/page_server.mjs';
@@ -46,5 +50,30 @@ inEveryBrowser('offline', (browserName) => {
     assert.equal(await differenceFromSnapshot(page, chart), null);
     assert.deepEqual(errors, []);
     await context.close();
+  });
+
+  test('a newer build kept while the page is open is announced', async () => {
+    // A copy of the build whose service worker the test can change, as a new build would.
+    const folder = mkdtempSync(join(tmpdir(), 'dromb-build-'));
+    cpSync(WebDist, folder, { recursive: true });
+    for (const copy of ['service_worker.js.br', 'service_worker.js.gz']) rmSync(join(folder, copy), { force: true });
+    const server = await servePage(folder);
+    const { page, context, errors } = await openPage(session.browser, `${server.url}?seed=${Seed}`);
+    await keyRead(page);
+    await page.waitForFunction(() => window.dromb.offline === true);
+    // A second visit: the page now opens under the worker it kept.
+    await page.reload();
+    await keyRead(page);
+    await page.waitForFunction(() => window.dromb.offline === true && navigator.serviceWorker.controller !== null);
+    assert.equal(await shown(page, '#update'), false);
+
+    const worker = join(folder, 'service_worker.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const Build = '[0-9a-f]{16}'/, "const Build = 'ffffffffffffffff'"));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 15_000 });
+    assert.equal(await text(page, '#update'), 'A new version is ready: reload');
+    assert.deepEqual(errors, []);
+    await context.close();
+    await server.close();
   });
 });

@@ -5,12 +5,11 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { canvasPicture, differenceFromSnapshot, keyRead, pictureDifference } from './support/demo_page.mjs';
+import { canvasPicture, crop, differenceFromSnapshot, keyRead, pictureDifference } from './support/demo_page.mjs';
 import { readRgbaPng } from './support/indexed_png.mjs';
 import { press } from './support/keys.mjs';
 import { runHeadless } from './support/native_demo.mjs';
 import { inEveryBrowser, useSession } from './support/page_session.mjs';
-import { crop } from './support/resample.mjs';
 
 const Seed = 1;
 const Screen = { width: 1800, height: 1350 };

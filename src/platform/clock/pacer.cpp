@@ -18,11 +18,18 @@ constexpr auto IdleWake = std::chrono::milliseconds(500);
 }  // namespace
 
 Pacer::Pacer(FrontEnd& frontEnd, FramePresenter& presenter, VirtualClock& clock, double speed, WallClockReader wallNow)
-    : frontEnd_(frontEnd), presenter_(presenter), clock_(clock), wallNow_(wallNow) {
+    : frontEnd_(frontEnd), presenter_(presenter), clock_(clock), wallNow_(wallNow), realTime_(frontEnd.RealTime()) {
   costs_.SetSpeed(speed);
+  Charge();
+}
+
+void Pacer::Charge() {
+  chargingNormal_ = ChargesNormal();
+  charged_ = chargingNormal_ ? normalCosts_ : costs_;
 }
 
 void Pacer::Start() {
+  realTime_ = frontEnd_.RealTime();
   Resync();
   ShowSpeed();
   nextFrame_ = wallBase_ + FramePeriod;
@@ -98,7 +105,7 @@ void Pacer::ShowSpeed(std::string_view addition) {
 // A new speed takes effect from now on: the time already run is not re-timed.
 void Pacer::SetSpeed(double factor) {
   costs_.SetSpeed(factor);
-  if (factor != 0.0) charged_ = &costs_;
+  Charge();
   Resync();
   if (!paused_) ShowSpeed();
 }

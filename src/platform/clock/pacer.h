@@ -27,14 +27,15 @@ class Pacer {
   Pacer(FrontEnd& frontEnd, FramePresenter& presenter, VirtualClock& clock, double speed,
         WallClockReader wallNow = &WallClock::now);
 
-  Pacer(const Pacer&) = delete;  // Holds a pointer to its own cost models.
+  Pacer(const Pacer&) = delete;  // Holds references to the platform's parts.
   Pacer& operator=(const Pacer&) = delete;
 
   // What an operation costs at the current speed. Inline: every drawing call asks.
-  VirtualNanos Cost(Operation op, int pixels) const { return charged_->Cost(op, pixels); }
+  VirtualNanos Cost(Operation op, int pixels) const { return charged_.Cost(op, pixels); }
+  VirtualNanos CheapestCall() const { return charged_.Cheapest(); }  // The least any call costs now.
   double Speed() const { return costs_.Speed(); }
   bool Paused() const { return paused_; }
-  bool HoldsToWallClock() const { return frontEnd_.RealTime(); }
+  bool HoldsToWallClock() const { return realTime_; }
 
   // Graphics mode opened on the front end: the wall clock is picked up afresh and the speed shown.
   void Start();
@@ -58,7 +59,10 @@ class Pacer {
   // speed costs what it does at the normal speed: +N then stands for N ms of the demo at its own
   // pace, not for as many key checks as fit in N ms, which in a polling effect took seconds of
   // wall time per virtual millisecond.
-  void ScriptWaitingForTime(bool waiting) { charged_ = waiting && costs_.Speed() == 0.0 ? &normalCosts_ : &costs_; }
+  void ScriptWaitingForTime(bool waiting) {
+    waitingForTime_ = waiting;
+    if (ChargesNormal() != chargingNormal_) Charge();
+  }
 
   // The user's speed and pause keys.
   void SlowDown();
@@ -70,6 +74,8 @@ class Pacer {
 
  private:
   void SetSpeed(double factor);
+  bool ChargesNormal() const { return waitingForTime_ && costs_.Speed() == 0.0; }
+  void Charge();  // Copies the model that Cost uses into charged_.
   void WaitWhilePaused(InputDelivery& input);
   void Resync();
   WallClock::time_point WallTimeOf(VirtualNanos when) const;
@@ -80,7 +86,10 @@ class Pacer {
   WallClockReader wallNow_;
   CostModel costs_;
   CostModel normalCosts_;                // The speed-1 costs.
-  const CostModel* charged_ = &costs_;  // The model Cost() uses.
+  bool realTime_;  // The front end's RealTime(), read again when it opens: a choice may come with it.
+  bool waitingForTime_ = false;
+  bool chargingNormal_ = false;  // charged_ holds the speed-1 costs, else the speed's.
+  CostModel charged_;            // A copy, so that Cost reads it where the platform's other state is.
   bool paused_ = false;
   WallClock::time_point wallBase_;  // The wall time at which virtual time was virtualBase_.
   VirtualNanos virtualBase_ = 0;

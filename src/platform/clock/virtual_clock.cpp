@@ -1,6 +1,7 @@
 // The cost table of the simulated machine.
 #include "platform/clock/virtual_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -49,5 +50,7 @@ void CostModel::SetSpeed(double factor) {
     perPixel_[op] = std::llround(static_cast<double>(Costs[op].perPixel) * PixelScale / divisor);
   }
 }
+
+VirtualNanos CostModel::Cheapest() const { return *std::min_element(perCall_.begin(), perCall_.end()); }
 
 }  // namespace platform

@@ -29,6 +29,7 @@ class CostModel {
     const auto i = static_cast<std::size_t>(op);
     return perCall_[i] + ((perPixel_[i] * pixels) >> PixelShift);
   }
+  VirtualNanos Cheapest() const;  // The least Cost gives for any operation.
 
  private:
   static constexpr int PixelShift = 10;  // Per-pixel costs are kept in 1/1024 ns.

@@ -46,9 +46,22 @@ class PairTable {
   std::vector<std::uint64_t> pairs_;
 };
 
+#if defined(__SSE2__)
+// The output is a frame written once and read by someone else (a texture upload, a canvas, a
+// window's pixels), usually not cached: an ordinary store would first read each line from memory
+// only to overwrite it, doubling the traffic. Where the output is 16-byte aligned, as allocated
+// buffers are, the stores go past the caches.
+template <bool Stream>
+inline void Store(std::uint32_t* out, __m128i pixels) {
+  if constexpr (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(out), pixels);
+  else _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+}
+#endif
+
 // Eight pixels: one 8-byte load of indices, four look-ups, stored as two 16-byte vectors (or
 // four words without SSE2). Every operation counts here: the loop is bound by how many the
 // processor can issue, so the pair index is the indices word itself, with no arithmetic on it.
+template <bool Stream>
 inline void ExpandEight(const std::uint64_t* pairs, const std::uint8_t* in, std::uint32_t* out) {
   std::uint64_t indices;
   std::memcpy(&indices, in, 8);
@@ -58,8 +71,8 @@ inline void ExpandEight(const std::uint64_t* pairs, const std::uint8_t* in, std:
   const std::uint64_t* d = pairs + (indices >> 48);
 #if defined(__SSE2__)
   const auto load = [](const std::uint64_t* pair) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)); };
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(load(a), load(b)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpacklo_epi64(load(c), load(d)));
+  Store<Stream>(out, _mm_unpacklo_epi64(load(a), load(b)));
+  Store<Stream>(out + 4, _mm_unpacklo_epi64(load(c), load(d)));
 #else
   std::memcpy(out, a, 8);
   std::memcpy(out + 2, b, 8);
@@ -74,6 +87,7 @@ inline void ExpandEight(const std::uint64_t* pairs, const std::uint8_t* in, std:
 // than their stores save.
 constexpr std::size_t BlockSize = 64;
 
+template <bool Stream>
 inline void ExpandBlock(const std::uint64_t* pairs, const std::uint8_t* in, std::uint32_t* out) {
 #if defined(__SSE2__)
   const __m128i first = _mm_set1_epi8(static_cast<char>(in[0]));
@@ -83,11 +97,11 @@ inline void ExpandBlock(const std::uint64_t* pairs, const std::uint8_t* in, std:
   const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(16)), _mm_and_si128(same(32), same(48)));
   if (_mm_movemask_epi8(all) == 0xFFFF) {
     const __m128i pixels = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(pairs[in[0]])));
-    for (std::size_t i = 0; i < BlockSize; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pixels);
+    for (std::size_t i = 0; i < BlockSize; i += 4) Store<Stream>(out + i, pixels);
     return;
   }
 #endif
-  for (std::size_t i = 0; i < BlockSize; i += 8) ExpandEight(pairs, in + i, out + i);
+  for (std::size_t i = 0; i < BlockSize; i += 8) ExpandEight<Stream>(pairs, in + i, out + i);
 }
 
 void ExpandPortable(const Surface& screen, const Palette& palette, std::span<std::uint32_t> out, PixelOrder order) {
@@ -97,7 +111,13 @@ void ExpandPortable(const Surface& screen, const Palette& palette, std::span<std
   const std::size_t size = screen.Size();
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    for (; i + BlockSize <= size; i += BlockSize) ExpandBlock(pairs, in + i, out.data() + i);
+#if defined(__SSE2__)
+    if (reinterpret_cast<std::uintptr_t>(out.data()) % 16 == 0) {
+      for (; i + BlockSize <= size; i += BlockSize) ExpandBlock<true>(pairs, in + i, out.data() + i);
+      _mm_sfence();
+    }
+#endif
+    for (; i + BlockSize <= size; i += BlockSize) ExpandBlock<false>(pairs, in + i, out.data() + i);
   }
   for (; i < size; ++i) out[i] = static_cast<std::uint32_t>(pairs[in[i]]);  // pairs[x] starts with x's pixel.
 }

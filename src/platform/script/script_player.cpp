@@ -8,11 +8,11 @@ void ScriptPlayer::RunDue(VirtualNanos now, ScriptTarget& target) {
     const ScriptAction& action = actions_[next_];
     if (action.kind == ScriptAction::Kind::Advance) {
       cursor_ += action.advance;
-      ++next_;
+      MoveOn();
       continue;
     }
     if (action.kind == ScriptAction::Kind::Wait || cursor_ > now) return;
-    ++next_;  // Before acting: a snapshot that fails ends the run with the action used up.
+    MoveOn();  // Before acting: a snapshot that fails ends the run with the action used up.
     switch (action.kind) {
       case ScriptAction::Kind::Key: target.ScriptKey(action.key); break;
       case ScriptAction::Kind::Break: target.ScriptBreak(); break;
@@ -32,14 +32,15 @@ VirtualNanos ScriptPlayer::NextDue(VirtualNanos now) const {
   return Forever;
 }
 
-bool ScriptPlayer::WaitArmed(VirtualNanos now) const {
-  return next_ < actions_.size() && actions_[next_].kind == ScriptAction::Kind::Wait && cursor_ <= now;
-}
-
 void ScriptPlayer::SatisfyWait(VirtualNanos now) {
   if (!WaitArmed(now)) return;
-  ++next_;
+  MoveOn();
   cursor_ = now;
+}
+
+void ScriptPlayer::MoveOn() {
+  ++next_;
+  nextIsWait_ = next_ < actions_.size() && actions_[next_].kind == ScriptAction::Kind::Wait;
 }
 
 }  // namespace platform

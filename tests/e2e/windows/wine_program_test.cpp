@@ -96,6 +96,18 @@ TEST_F(WineProgram, TheTerminalFrontEndIsLeftOutWithOneLine) {
             "dromb-demo: the terminal front end is not part of the Windows build; DROMB_VIDEO=window or headless\r\n");
 }
 
+// Without a desktop to open its window on, `auto` runs a script headless and otherwise fails with
+// the window's reason: the terminal, tried after the window, would have given its own.
+TEST_F(WineProgram, AutoNeverTriesTheTerminalFrontEnd) {
+  const BinaryRun scripted = testing_support::RunWineDemo(directory_, {{"DROMB_SCRIPT", "wait shot:menu.png q"}});
+  EXPECT_EQ(scripted.exitCode, 0) << scripted.err;
+  EXPECT_TRUE(std::filesystem::exists(directory_ / "menu.png"));
+  const BinaryRun bare = testing_support::RunWineDemo(directory_, {});
+  EXPECT_EQ(bare.exitCode, 1);
+  EXPECT_TRUE(bare.err.starts_with("dromb-demo: cannot open a window: ")) << bare.err;
+  EXPECT_EQ(bare.err.find("terminal"), std::string::npos) << bare.err;
+}
+
 // The README's gallery, made as scripts/snapshots.sh makes it, by both programs.
 TEST_F(WineProgram, TheGallerysSnapshotsAreByteIdenticalToTheNativeOnes) {
   const std::vector<std::string> scripts = {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -47,6 +49,25 @@ TEST_P(ExpandFrameByPath, EveryPixelIsItsPaletteColour) {
     for (int x = 0; x < ScreenWidth; ++x) noise.Set(x, y, static_cast<std::uint8_t>(random()));
   }
   EXPECT_EQ(Expanded(noise, DefaultPalette()), Expected(noise, DefaultPalette()));
+}
+
+// Outputs that start 4, 8 and 12 bytes past a 16-byte boundary are stored the ordinary way, not
+// past the caches: the same pixels, none outside the frame's.
+TEST_P(ExpandFrameByPath, AnOutputAtAnyAlignmentGetsTheSamePixels) {
+  Surface noise;
+  std::mt19937 random(9);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) noise.Set(x, y, static_cast<std::uint8_t>(random()));
+  }
+  const std::vector<std::uint32_t> expected = Expected(noise, DefaultPalette());
+  for (std::size_t skip = 1; skip < 4; ++skip) {
+    std::vector<std::uint32_t> buffer(noise.Size() + 8, 0xDEADBEEF);
+    std::uint32_t* first = buffer.data() + (4 - reinterpret_cast<std::uintptr_t>(buffer.data()) / 4 % 4) % 4 + skip;
+    platform::ExpandFrameBy(GetParam(), noise, DefaultPalette(), std::span(first, noise.Size()));
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), first)) << "skip " << skip;
+    EXPECT_EQ(first[-1], 0xDEADBEEF);
+    EXPECT_EQ(first[noise.Size()], 0xDEADBEEF);
+  }
 }
 
 // Blocks of one colour of every length, starting anywhere: the one-colour shortcut must neither

@@ -76,7 +76,12 @@ export async function differenceFromSnapshot(page, snapshot) {
   return pictureDifference(picture.rgba, expected, picture.width, renderer === 'webgl' ? 0 : TwoDTolerance);
 }
 
-// The first pixel where two 800x600 RGBA pictures differ, as a sentence; null when they are equal.
-export function firstDifference(actual, expected, width = 800) {
-  return pictureDifference(actual, expected, width, 0);
+// The rectangle (x, y, width, height) of a larger R G B A picture `sourceWidth` pixels wide.
+export function crop(source, sourceWidth, x, y, width, height) {
+  const out = new Uint8Array(width * height * 4);
+  for (let row = 0; row < height; ++row) {
+    const from = ((y + row) * sourceWidth + x) * 4;
+    out.set(source.subarray(from, from + width * 4), row * width * 4);
+  }
+  return out;
 }
