@@ -183,7 +183,9 @@ exec 8>&-
 if [ "$testing" -eq 1 ]; then
   wine=/usr/lib/wine/wine64
   wine_home=$(mktemp -d "${TMPDIR:-/tmp}/dromb-wine-XXXXXX")
-  export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all
+  # Wine's server keeps its socket in a directory under TMPDIR: under the run's, gone with it.
+  mkdir -p "$wine_home/tmp"
+  export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all TMPDIR=$wine_home/tmp
   trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true; rm -rf "$wine_home"' EXIT
   # Without .NET and the HTML engine, which would offer to download themselves.
   export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -24,11 +24,13 @@
 #include "support/private_sshd.h"
 #include "support/rate_relay.h"
 #include "support/test_platform.h"
+#include "support/process_cpu.h"
 #include "support/x_server.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testing_support::CpuSeconds;
 using testing_support::XServer;
 
 constexpr int Samples = 5;
@@ -56,22 +58,6 @@ std::string EmulatorCommand(const std::string& emulator, const std::string& scri
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Process CPU (all threads) in seconds, from /proc/PID/stat.
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  double ticks = 0;
-  for (int index = 3; fields >> field; ++index) {
-    if (index == 14 || index == 15) ticks += std::stod(field);  // utime, stime
-    if (index == 15) break;
-  }
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 struct Figures {
   std::vector<double> keyToScreen;  // ms
@@ -219,13 +205,14 @@ std::string Latencies(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Arguments narrow the rows: an emulator, a mode or a link's name ("xterm", "256kB/s").
-  const auto wanted = [&](const std::string& name) {
-    if (argc < 2) return true;
+  // Arguments narrow the rows: each names an emulator, a mode or a link ("xterm", "256kB/s"), and
+  // a row runs when it has every one named.
+  const auto wanted = [&](const Setup& setup, const Link& link) {
     for (int i = 1; i < argc; ++i) {
-      if (name == argv[i]) return true;
+      const std::string name = argv[i];
+      if (name != setup.emulator && name != setup.mode && name != link.name) return false;
     }
-    return false;
+    return true;
   };
   std::string why;
   std::unique_ptr<XServer> server = XServer::Start(1920, 1200, why);
@@ -248,7 +235,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);  // Before any fork, which would copy what is not yet written.
   for (const Setup& setup : setups) {
     for (const Link& link : links) {
-      if (!wanted(setup.emulator) && !wanted(setup.mode) && !wanted(link.name)) continue;
+      if (!wanted(setup, link)) continue;
       std::unique_ptr<testing_support::RateRelay> relay;
       if (link.ssh) {
         relay = testing_support::RateRelay::Start(sshd->Port(), link.bytesPerSecond, why);

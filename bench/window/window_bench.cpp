@@ -28,9 +28,12 @@
 #include <vector>
 
 #include "bench/window/present_counter.h"
+#include "support/process_cpu.h"
 #include "support/x_server.h"
 
 namespace {
+
+using testing_support::CpuSeconds;
 
 constexpr double SettleSeconds = 1.0;   // After the first present, before measuring.
 constexpr double MeasureSeconds = 4.0;
@@ -52,22 +55,6 @@ std::uint64_t MonotonicNanos() {
 }
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-// Process CPU (all threads) in seconds, from /proc/PID/stat.
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  double ticks = 0;
-  for (int index = 3; fields >> field; ++index) {
-    if (index == 14 || index == 15) ticks += std::stod(field);  // utime, stime
-    if (index == 15) break;
-  }
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // A /proc/PID/status figure ("VmHWM", "voluntary_ctxt_switches": the main thread's sleeps).
 double StatusFigure(pid_t pid, const std::string& name) {

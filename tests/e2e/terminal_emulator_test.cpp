@@ -23,6 +23,8 @@
 #include "platform/display/terminal/picture_scale.h"
 #include "support/demo_directory.h"
 #include "support/png_reader.h"
+#include "support/private_sshd.h"
+#include "support/rate_relay.h"
 #include "support/run_binary.h"
 #include "support/x_server.h"
 
@@ -205,10 +207,11 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
   // Starts the emulator running the demo with no desktop in its environment, so that `auto`
   // chooses the terminal; the shell records the terminal's mode before and after, and the code.
   void Start() {
+    const std::string local =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY DROMB_SEED=1 '") + DROMB_DEMO_BINARY + "'";
     std::ofstream(directory_ / "run.sh") << "cd '" << directory_.string() << "'\n"
                                          << "stty -g > stty.before\n"
-                                         << "env -u DISPLAY -u WAYLAND_DISPLAY DROMB_SEED=1 '" << DROMB_DEMO_BINARY
-                                         << "'\n"
+                                         << (demoCommand_.empty() ? local : demoCommand_) << "\n"
                                          << "echo $? > rc.tmp && mv rc.tmp rc\n"
                                          << "stty -g > stty.after\n"
                                          << "exec sleep 600\n";
@@ -267,6 +270,7 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
   }
 
   std::unique_ptr<XServer> server_;
+  std::string demoCommand_;  // How the run starts the demo, where not on this terminal directly.
   IndexedImage menu_;
   Rgb frameColor_{};
   pid_t emulator_ = -1;
@@ -432,6 +436,63 @@ TEST_P(GrowingTerminals, EnlargingTheWindowGrowsThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, GrowingTerminals, ::testing::Values(Case{Emulators[0], 160, 50}),
+                         [](const auto& paramInfo) {
+                           return std::string(paramInfo.param.emulator.name) + "_" + std::to_string(paramInfo.param.columns) +
+                                  "x" + std::to_string(paramInfo.param.rows);
+                         });
+
+// The demo over `ssh -t` to a private sshd, through a relay that lets 256 kB a second reach the
+// terminal: the backlog then sits in sshd's and TCP's buffers, as on a slow link, where the
+// program's writes cannot see it. The menu must show in its colours, a key must stop the pixel
+// fade and bring the menu back, and Ctrl+C must end the program with its code, the terminal as it
+// was. (How fast, at which rate, is measured by scripts/bench.sh link.)
+class OverASlowLink : public TerminalEmulators {
+ protected:
+  void SetUp() override {
+    TerminalEmulators::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string why;
+    sshd_ = testing_support::PrivateSshd::Start(directory_ / "sshd", why);
+    if (!sshd_) GTEST_SKIP() << why;
+    relay_ = testing_support::RateRelay::Start(sshd_->Port(), 256'000, why);
+    ASSERT_TRUE(relay_) << why;
+    demoCommand_ = sshd_->Client(relay_->Port(), "cd " + testing_support::ShellQuote(directory_.string()) +
+                                                     " && DROMB_SEED=1 " + testing_support::ShellQuote(DROMB_DEMO_BINARY));
+  }
+  void TearDown() override {
+    relay_.reset();
+    sshd_.reset();
+    TerminalEmulators::TearDown();
+  }
+
+  std::unique_ptr<testing_support::PrivateSshd> sshd_;
+  std::unique_ptr<testing_support::RateRelay> relay_;
+};
+
+TEST_P(OverASlowLink, TheMenuShowsAKeyStopsThePixelFadeAndCtrlCEndsIt) {
+  Start();
+  const Placement placement = ExpectMenu();
+  if (!placement.found) return;
+  const long fadeShows = static_cast<long>(2000 * placement.scaleX * placement.scaleY);
+  ASSERT_TRUE(server_->Type(window_, "d"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const long menuShows = ColorfulPixels(Take(), placement);
+  ASSERT_TRUE(server_->Type(window_, "g"));
+  EXPECT_TRUE(Eventually([&] { return ColorfulPixels(Take(), placement) > fadeShows + 2 * menuShows; }))
+      << "no pixel fade";
+  ASSERT_TRUE(server_->Type(window_, "x"));  // Chooses nothing: the fades menu is drawn again.
+  EXPECT_TRUE(Eventually([&] {
+    const Shot shot = Take();
+    return FindPicture(shot, frameColor_).found && ColorfulPixels(shot, placement) < 2 * menuShows + 500;
+  })) << "the key never stopped the fade";
+  ASSERT_TRUE(server_->Type(window_, "g"));
+  EXPECT_TRUE(Eventually([&] { return ColorfulPixels(Take(), placement) > fadeShows + 2 * menuShows; }));
+  ASSERT_TRUE(server_->Type(window_, "ctrl+c"));
+  EXPECT_EQ(WaitForExit(), 255);
+  ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, OverASlowLink, ::testing::Values(Case{Emulators[0], 160, 50}, Case{Emulators[2], 160, 50}),
                          [](const auto& paramInfo) {
                            return std::string(paramInfo.param.emulator.name) + "_" + std::to_string(paramInfo.param.columns) +
                                   "x" + std::to_string(paramInfo.param.rows);

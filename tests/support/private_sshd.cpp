@@ -2,12 +2,9 @@
 // the foreground (-D) as a child of the test, ended with it.
 #include "support/private_sshd.h"
 
-#include <arpa/inet.h>   // Required for: htonl(), ntohs()
-#include <netinet/in.h>  // Required for: sockaddr_in
 #include <pwd.h>         // Required for: getpwuid()
 #include <signal.h>      // Required for: kill()
 #include <sys/prctl.h>   // Required for: prctl()
-#include <sys/socket.h>  // Required for: socket(), bind(), connect()
 #include <sys/stat.h>    // Required for: mkdir(), chmod()
 #include <sys/wait.h>    // Required for: waitpid()
 #include <unistd.h>      // Required for: fork(), execl(), close()
@@ -18,6 +15,8 @@
 #include <fstream>
 #include <thread>
 
+#include "support/loopback.h"
+
 namespace testing_support {
 namespace {
 
@@ -25,29 +24,16 @@ constexpr const char* Sshd = "/usr/sbin/sshd";
 
 // A port that was free a moment ago.
 int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
   int port = 0;
-  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
+  const int fd = ListenOnLoopback(port);
   if (fd >= 0) close(fd);
   return port;
 }
 
 bool Accepts(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool connected = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  const int fd = ConnectToLoopback(port);
   if (fd >= 0) close(fd);
-  return connected;
+  return fd >= 0;
 }
 
 std::string UserName() {

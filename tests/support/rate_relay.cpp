@@ -3,17 +3,17 @@
 // client-to-server direction is carried as it comes.
 #include "support/rate_relay.h"
 
-#include <arpa/inet.h>   // Required for: htonl(), htons(), ntohs()
-#include <fcntl.h>       // Required for: fcntl()
-#include <netinet/in.h>  // Required for: sockaddr_in
-#include <netinet/tcp.h> // Required for: TCP_NODELAY
+#include <netinet/in.h>   // Required for: IPPROTO_TCP
+#include <netinet/tcp.h>  // Required for: TCP_NODELAY
 #include <poll.h>        // Required for: poll()
-#include <sys/socket.h>  // Required for: socket(), accept(), setsockopt()
+#include <sys/socket.h>  // Required for: accept(), setsockopt()
 #include <unistd.h>      // Required for: read(), write(), close(), pipe()
 
 #include <algorithm>
 #include <cerrno>
 #include <vector>
+
+#include "support/loopback.h"
 
 namespace testing_support {
 namespace {
@@ -36,19 +36,6 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
-int ConnectTo(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    if (fd >= 0) close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 void NoDelay(int fd) {
   const int on = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -64,19 +51,11 @@ std::unique_ptr<RateRelay> RateRelay::Start(int targetPort, long bytesPerSecond,
   std::unique_ptr<RateRelay> relay(new RateRelay());
   relay->targetPort_ = targetPort;
   relay->bytesPerSecond_ = bytesPerSecond;
-  relay->listener_ = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = 0;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (relay->listener_ < 0 || bind(relay->listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(relay->listener_, 8) != 0 ||
-      getsockname(relay->listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 || pipe(relay->stopPipe_) != 0) {
+  relay->listener_ = ListenOnLoopback(relay->port_);
+  if (relay->listener_ < 0 || pipe(relay->stopPipe_) != 0) {
     why = "the relay cannot listen on loopback";
     return nullptr;
   }
-  relay->port_ = ntohs(address.sin_port);
   relay->thread_ = std::thread([r = relay.get()] { r->Run(); });
   return relay;
 }
@@ -118,7 +97,7 @@ void RateRelay::Run() {
     if (watched[0].revents) break;
     if (watched[1].revents & POLLIN) {
       const int client = accept(listener_, nullptr, nullptr);
-      const int server = client >= 0 ? ConnectTo(targetPort_) : -1;
+      const int server = client >= 0 ? ConnectToLoopback(targetPort_) : -1;
       if (server >= 0) {
         NoDelay(client);
         NoDelay(server);

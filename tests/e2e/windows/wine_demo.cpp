@@ -36,6 +36,9 @@ Environment WineEnvironment(Environment settings) {
   settings["WINEDLLOVERRIDES"] = "mscoree,mshtml=";  // Nothing offers to download itself.
   settings["LANG"] = "C.UTF-8";
   if (const char* home = std::getenv("HOME")) settings["HOME"] = home;
+  // Where the run's wineserver keeps its socket: a program started without it would start
+  // a server of its own.
+  if (const char* temporary = std::getenv("TMPDIR")) settings["TMPDIR"] = temporary;
   return settings;
 }
 

@@ -107,6 +107,8 @@ TEST_P(WineWindow, CtrlCInTheConsoleEndsWithCode255AndAWholeTrace) {
   EXPECT_EQ(trace.back(), '\n');  // Written whole: the last line complete.
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, WineWindow, ::testing::Values("gpu", "surface"));
+// auto as well: under Wine the GL renderer is Mesa's software one, and auto must still show
+// the exact picture on whichever path it takes.
+INSTANTIATE_TEST_SUITE_P(Paths, WineWindow, ::testing::Values("gpu", "surface", "auto"));
 
 }  // namespace

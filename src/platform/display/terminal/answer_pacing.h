@@ -24,7 +24,7 @@ class AnswerPacing final : public FrameCadence {
   // frames to one in this time instead of stopping them for good.
   static constexpr auto AnswerLostAfter = std::chrono::seconds(2);
   // A frame may cost what the link carries in this.
-  static constexpr auto FrameTime = std::chrono::milliseconds(80);
+  static constexpr auto FrameTime = std::chrono::milliseconds(50);
 
   // The earliest time the next frame may start; it may be in the past.
   WallClock::time_point NextFrameAt() const override;

@@ -1,5 +1,5 @@
 // For the image protocols' partial updates: the pixels of an update that change nothing, made
-// transparent, so that the update costs about what changed.
+// transparent, where that makes the update cost less.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,10 @@
 namespace platform {
 
 // `pixels` holds the new pixels of `box` (box.width per row); `shown` the whole picture as the
-// terminal holds it (`pictureWidth` per row), brought up to date here. When at most half of the
-// box changed and some index is used by none of the changed pixels, the unchanged ones are set
-// to that index and it is returned; otherwise `pixels` is left alone and -1 returned.
+// terminal holds it (`pictureWidth` per row), brought up to date here. When the box has fewer runs
+// of equal pixels along its rows with the unchanged ones transparent than without, and some index
+// is used by none of the changed pixels, the unchanged ones are set to that index and it is
+// returned; otherwise `pixels` is left alone and -1 returned.
 int MarkUnchanged(std::uint8_t* pixels, const PixelBox& box, std::vector<std::uint8_t>& shown, int pictureWidth);
 
 }  // namespace platform

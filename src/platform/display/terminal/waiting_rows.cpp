@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-constexpr double NewSampleWeight = 0.5;
+constexpr double NewSampleWeight = 0.7;
 
 }  // namespace
 
