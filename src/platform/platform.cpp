@@ -47,6 +47,7 @@ Platform::Platform(PlatformOptions options)
       currentDirectory_(std::move(options.currentDirectory)),
       textScreen_(options.textScreen ? *options.textScreen : std::cout),
       errors_(options.errors ? *options.errors : std::cerr),
+      errorsToStandardError_(options.errors == nullptr),
       trace_(options.trace ? std::move(*options.trace) : OpenTrace(settings_.tracePath)),
       script_(ParseScript(settings_.script)),
       presenter_(*frontEnd_, screen_, drawings_),
@@ -110,6 +111,7 @@ void Platform::OpenGraphics(std::int16_t& graphDriver, std::int16_t& graphMode, 
     return;
   }
   graphicsOpen_ = true;
+  if (errorsToStandardError_ && frontEnd_->ShowsOnStandardError()) errors_.Hold();
   aspect_ = load.driver->aspect;
   state_ = DrawingState{};
   screen_.Fill(0);
@@ -123,6 +125,7 @@ void Platform::CloseGraphics() {
   graphicsOpen_ = false;
   RenewBudget();  // Every call takes the careful way, to the guard.
   frontEnd_->Close();
+  errors_.Release();  // Now below the picture's place, where the shell's prompt comes next.
 }
 
 GraphStatus Platform::TakeStatus() {

@@ -25,6 +25,7 @@
 #include "platform/script/script_player.h"
 #include "platform/settings/settings.h"
 #include "platform/snapshot/screen_recorder.h"
+#include "platform/text/message_stream.h"
 #include "platform/trace/trace.h"
 
 namespace platform {
@@ -156,7 +157,8 @@ class Platform final : private ScriptTarget {
   std::unique_ptr<FrontEnd> frontEnd_;
   std::filesystem::path currentDirectory_;
   std::ostream& textScreen_;
-  std::ostream& errors_;
+  MessageStream errors_;  // Held back while the picture is on the terminal they would go to.
+  bool errorsToStandardError_;
   Trace trace_;
 
   Surface screen_;

@@ -1,11 +1,11 @@
 // The real binary's output files and messages when the world is hostile: closed standard
 // streams, closed pipes, full disks, symbolic links and names of the files the run reads.
 #include <fcntl.h>
-#include <grp.h>
-#include <sched.h>
+#include <grp.h>    // Required for: setgroups()
+#include <sched.h>  // Required for: unshare()
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
+#include <sys/ioctl.h>  // Required for: ioctl(), FIONREAD
+#include <sys/mount.h>  // Required for: mount()
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -2,18 +2,15 @@
 // terminal, and the near end read without blocking.
 #include "support/fake_terminal.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
+#include <fcntl.h>  // Required for: open(), fcntl()
+#include <poll.h>  // Required for: poll()
+#include <signal.h>  // Required for: signal(), kill()
+#include <stdlib.h>  // Required for: posix_openpt(), grantpt(), unlockpt(), ptsname()
+#include <sys/ioctl.h>  // Required for: ioctl(), TIOCSWINSZ, TIOCSCTTY
+#include <sys/prctl.h>  // Required for: prctl()
+#include <unistd.h>  // Required for: fork(), setsid(), dup2(), execve()
 
 #include <chrono>
-#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -26,7 +23,7 @@ winsize ToWinsize(const TerminalGeometry& geometry) {
 }  // namespace
 
 FakeTerminal::FakeTerminal(const std::filesystem::path& directory, const Environment& environment,
-                           TerminalGeometry geometry) {
+                           TerminalGeometry geometry, void (*prepare)()) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
   const std::string farEnd = ptsname(master_);
@@ -35,15 +32,9 @@ FakeTerminal::FakeTerminal(const std::filesystem::path& directory, const Environ
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 
   std::vector<std::string> argvText{"dromb-demo"};
-  std::vector<char*> argv;
-  for (std::string& argument : argvText) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envText;
-  if (const char* path = std::getenv("PATH")) envText.push_back(std::string("PATH=") + path);
-  for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& entry : envText) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  const std::vector<char*> argv = ExecPointers(argvText);
+  std::vector<std::string> envText = ChildEnvironment(environment);
+  const std::vector<char*> envp = ExecPointers(envText);
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -58,6 +49,7 @@ FakeTerminal::FakeTerminal(const std::filesystem::path& directory, const Environ
     dup2(terminal, 1);
     dup2(terminal, 2);
     close_range(3, ~0U, 0);
+    if (prepare) prepare();
     execve(DROMB_DEMO_BINARY, argv.data(), envp.data());
     _exit(127);
   }
@@ -108,22 +100,9 @@ void FakeTerminal::Resize(TerminalGeometry geometry) {
 BinaryRun FakeTerminal::Wait(double timeoutSeconds, bool reading) {
   BinaryRun run;
   if (pid_ <= 0) return run;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-  int status = 0;
-  for (;;) {
+  run.exitCode = WaitForExit(pid_, timeoutSeconds, [&] {
     if (reading) Drain();
-    const pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      break;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  });
   pid_ = -1;
   Drain();
   run.out = output_;

@@ -23,12 +23,15 @@ class FakeTerminal {
  public:
   // Starts the build's demo in `directory` with exactly `environment` (plus PATH), its standard
   // input, output and error the terminal, which is also its controlling terminal.
-  FakeTerminal(const std::filesystem::path& directory, const Environment& environment, TerminalGeometry geometry);
+  // `prepare`, when given, runs in the child just before the demo starts (a resource limit).
+  FakeTerminal(const std::filesystem::path& directory, const Environment& environment, TerminalGeometry geometry,
+               void (*prepare)() = nullptr);
   ~FakeTerminal();  // Kills the demo if it still runs.
   FakeTerminal(const FakeTerminal&) = delete;
   FakeTerminal& operator=(const FakeTerminal&) = delete;
 
   pid_t Pid() const { return pid_; }
+  int Master() const { return master_; }
 
   // Reads what the demo writes until `condition` holds for everything read so far, or the
   // timeout passes; returns whether it held.

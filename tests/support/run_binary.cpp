@@ -33,15 +33,9 @@ DemoProcess::DemoProcess(const std::filesystem::path& directory, const Environme
   // loader finds itself by it).
   std::vector<std::string> argvText{command.program.empty() ? std::string("dromb-demo") : program};
   argvText.insert(argvText.end(), command.arguments.begin(), command.arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : argvText) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envText;
-  if (const char* path = std::getenv("PATH")) envText.push_back(std::string("PATH=") + path);
-  for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& entry : envText) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  const std::vector<char*> argv = ExecPointers(argvText);
+  std::vector<std::string> envText = ChildEnvironment(environment);
+  const std::vector<char*> envp = ExecPointers(envText);
   const std::filesystem::path outPath = directory / ".stdout";
   const std::filesystem::path errPath = directory / ".stderr";
 
@@ -73,27 +67,42 @@ void DemoProcess::Signal(int signal) {
 BinaryRun DemoProcess::Wait(double timeoutSeconds) {
   BinaryRun run;
   if (pid_ <= 0) return run;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      break;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  run.exitCode = WaitForExit(pid_, timeoutSeconds);
   pid_ = -1;
   run.out = ReadWhole(directory_ / ".stdout");
   run.err = ReadWhole(directory_ / ".stderr");
   std::filesystem::remove(directory_ / ".stdout");
   std::filesystem::remove(directory_ / ".stderr");
   return run;
+}
+
+std::vector<std::string> ChildEnvironment(const Environment& environment) {
+  std::vector<std::string> texts;
+  if (const char* path = std::getenv("PATH")) texts.push_back(std::string("PATH=") + path);
+  for (const auto& [name, value] : environment) texts.push_back(name + "=" + value);
+  return texts;
+}
+
+std::vector<char*> ExecPointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+int WaitForExit(pid_t pid, double timeoutSeconds, const std::function<void()>& meanwhile) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  int status = 0;
+  for (;;) {
+    if (meanwhile) meanwhile();
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 BinaryRun RunDemo(const std::filesystem::path& directory, const Environment& environment, int timeoutSeconds) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ class DemoProcess {
 
 // Starts the demo in `directory` with exactly `environment` (plus PATH); waits up to `timeoutSeconds`.
 BinaryRun RunDemo(const std::filesystem::path& directory, const Environment& environment, int timeoutSeconds = 60);
+
+// For whatever starts the demo: PATH and exactly `environment`, as the NAME=value texts execve
+// takes; and the null-terminated pointers to texts, which live as long as the texts do.
+std::vector<std::string> ChildEnvironment(const Environment& environment);
+std::vector<char*> ExecPointers(std::vector<std::string>& texts);
+// Waits for `pid` to end, running `meanwhile` between looks; after the timeout it is killed. The
+// exit code (128 + N for signal N), or -1 when it had to be killed.
+int WaitForExit(pid_t pid, double timeoutSeconds, const std::function<void()>& meanwhile = {});
 BinaryRun RunCommand(const Command& command, const std::filesystem::path& directory, const Environment& environment,
                      int timeoutSeconds = 60);
 

@@ -74,6 +74,10 @@ class FrontEnd {
   // What the platform wants the user to see beside the picture ("speed 2x", "paused").
   virtual void ShowStatus(std::string_view) {}
 
+  // While open: is the picture on the terminal that standard error writes to, so that a message
+  // written there now would land on the picture?
+  virtual bool ShowsOnStandardError() const { return false; }
+
   // Show a finished frame. The only caller is the platform's FramePresenter, driven by the pacer:
   // once, whole, when graphics mode opens, then at most once a display period (FramePeriod), and
   // only when the program drew since the frame before; on a front end that is not real-time, only

@@ -61,6 +61,7 @@ class FirstThatOpens final : public FrontEnd {
   void ShowStatus(std::string_view status) override {
     if (chosen_) chosen_->ShowStatus(status);
   }
+  bool ShowsOnStandardError() const override { return chosen_ && chosen_->ShowsOnStandardError(); }
   void Present(const Frame& frame) override { chosen_->Present(frame); }
   void Poll(InputSink& sink) override { chosen_->Poll(sink); }
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override { chosen_->WaitUntil(sink, deadline); }

@@ -5,12 +5,12 @@
 #include "platform/files/output_file.h"
 
 #include <fcntl.h>  // Required for: open(), O_CLOEXEC
-#include <poll.h>          // Required for: poll()
-#include <sys/socket.h>    // Required for: send()
+#include <poll.h>  // Required for: poll()
+#include <sys/socket.h>  // Required for: send()
 #include <sys/stat.h>  // Required for: fstat(), fchmod(), umask()
 #include <unistd.h>  // Required for: close(), unlink(), write()
 #if defined(__linux__)
-#include <sys/vfs.h>       // Required for: statfs()
+#include <sys/vfs.h>  // Required for: statfs()
 #endif
 
 #include <array>

@@ -57,19 +57,19 @@ void ScreenRecorder::AddFrame() {
   frames_.Take(screen_, DefaultPalette(), changed, drawings_);
 }
 
-std::optional<std::string> ScreenRecorder::TakeScreenshot() {
-  std::string error;
-  const std::optional<std::filesystem::path> path = ReserveScreenshotPath(screenshotDirectory_, error);
+std::optional<std::string> ScreenRecorder::TakeScreenshot(std::string& failure) {
+  const std::optional<std::filesystem::path> path = ReserveScreenshotPath(screenshotDirectory_, failure);
   if (!path) {
-    errors_ << "dromb-demo: " << error << std::endl;
+    errors_ << "dromb-demo: " << failure << std::endl;
     return std::nullopt;
   }
   try {
     WriteIndexedPng(*path, screen_, DefaultPalette());
     return PathText(path->filename());
-  } catch (const SnapshotError& failure) {
+  } catch (const SnapshotError& error) {
     std::filesystem::remove(*path);
-    errors_ << "dromb-demo: " << failure.what() << std::endl;
+    failure = error.what();
+    errors_ << "dromb-demo: " << failure << std::endl;
     return std::nullopt;
   }
 }

@@ -37,8 +37,9 @@ class ScreenRecorder {
   bool Failed() const { return failed_; }  // The recording was lost; known once Finish has run.
 
   // The user's screenshot key: the next free numbered PNG in the screenshot directory. Returns its
-  // file name, or nothing after reporting why it could not be written (the program goes on).
-  std::optional<std::string> TakeScreenshot();
+  // file name, or nothing after reporting why it could not be written (the program goes on); the
+  // reason, in one line, is also left in `failure`, for the status.
+  std::optional<std::string> TakeScreenshot(std::string& failure);
 
   // A script's `shot:PATH`. False after reporting why it could not be written.
   [[nodiscard]] bool WriteShot(const std::string& path);

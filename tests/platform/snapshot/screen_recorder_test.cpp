@@ -34,9 +34,11 @@ class ScreenRecorderTest : public ::testing::Test {
 
 TEST_F(ScreenRecorderTest, ScreenshotsAreNumberedAndHoldTheScreen) {
   ScreenRecorder recorder = Make();
-  EXPECT_EQ(recorder.TakeScreenshot(), "dromb-0001.png");
+  std::string failure;
+  EXPECT_EQ(recorder.TakeScreenshot(failure), "dromb-0001.png");
   screen_.Set(5, 5, 200);
-  EXPECT_EQ(recorder.TakeScreenshot(), "dromb-0002.png");
+  EXPECT_EQ(recorder.TakeScreenshot(failure), "dromb-0002.png");
+  EXPECT_EQ(failure, "");
   const testing_support::IndexedImage second = testing_support::ReadIndexedPng(directory_ / "dromb-0002.png");
   EXPECT_EQ(second.At(5, 5), 200);
   EXPECT_EQ(second.At(63, 10), 64);
@@ -46,10 +48,12 @@ TEST_F(ScreenRecorderTest, ScreenshotsAreNumberedAndHoldTheScreen) {
 
 TEST_F(ScreenRecorderTest, AScreenshotThatCannotBeWrittenIsReportedInOneLine) {
   ScreenRecorder recorder(screen_, drawings_, clock_, errors_, "", directory_ / "missing");
-  EXPECT_EQ(recorder.TakeScreenshot(), std::nullopt);
+  std::string failure;
+  EXPECT_EQ(recorder.TakeScreenshot(failure), std::nullopt);
   EXPECT_EQ(recorder.WriteShot((directory_ / "missing" / "shot.png").string()), false);
   const std::string errors = errors_.str();
   ASSERT_FALSE(errors.empty());
+  EXPECT_TRUE(errors.starts_with("dromb-demo: " + failure + "\n")) << "the status and the message differ: " << failure;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
   EXPECT_TRUE(errors.starts_with("dromb-demo: ")) << errors;
 }

@@ -34,15 +34,17 @@ PictureLayout Cells(TerminalSize& size) {
 
 }  // namespace
 
-PictureLayout FitPicture(TerminalSize size, bool spareLastRow) {
+PictureLayout FitPicture(TerminalSize size, bool spareLastRow, int maxColumns, int maxRows) {
   PictureLayout layout = Cells(size);
   const int usableRows = spareLastRow && size.rows > 1 ? size.rows - 1 : size.rows;
-  const double areaWidth = static_cast<double>(size.columns) * layout.cellWidth;
-  const double areaHeight = static_cast<double>(usableRows) * layout.cellHeight;
+  const int areaColumns = maxColumns > 0 ? std::min(size.columns, maxColumns) : size.columns;
+  const int areaRows = maxRows > 0 ? std::min(usableRows, maxRows) : usableRows;
+  const double areaWidth = static_cast<double>(areaColumns) * layout.cellWidth;
+  const double areaHeight = static_cast<double>(areaRows) * layout.cellHeight;
   const double pictureWidth = std::min(areaWidth, areaHeight * PictureAspect);
   const double pictureHeight = pictureWidth / PictureAspect;
-  layout.columns = std::clamp(static_cast<int>(std::lround(pictureWidth / layout.cellWidth)), 1, size.columns);
-  layout.rows = std::clamp(static_cast<int>(std::lround(pictureHeight / layout.cellHeight)), 1, usableRows);
+  layout.columns = std::clamp(static_cast<int>(std::lround(pictureWidth / layout.cellWidth)), 1, areaColumns);
+  layout.rows = std::clamp(static_cast<int>(std::lround(pictureHeight / layout.cellHeight)), 1, areaRows);
   layout.column = (size.columns - layout.columns) / 2;
   layout.row = (usableRows - layout.rows) / 2;
   return layout;
@@ -57,8 +59,8 @@ PictureLayout FitImage(TerminalSize size, int maxWidth, int maxHeight, int slack
   const int usableRows = size.rows > 1 ? size.rows - 1 : size.rows;
   int width = size.columns * layout.cellWidth;
   int height = std::max(3, usableRows * layout.cellHeight - slack);
-  if (maxWidth > 0) width = std::min(width, maxWidth);
-  if (maxHeight > 0) height = std::min(height, maxHeight);
+  width = std::min(maxWidth > 0 ? std::min(width, maxWidth) : width, MaxImageWidth);
+  height = std::min(maxHeight > 0 ? std::min(height, maxHeight) : height, MaxImageHeight);
   width = std::max(4, std::min(width, height * 4 / 3) / 4 * 4);
   if (width >= 2 * ScreenWidth) width = width / ScreenWidth * ScreenWidth;
   layout.pixelWidth = width;

@@ -32,8 +32,11 @@ constexpr int SixelBandSlack = 5;
 }  // namespace
 
 PictureLayout FitPictureLayout(OutputMode mode, const TerminalSize& size, int maxImageWidth, int maxImageHeight) {
-  if (!IsImageProtocol(mode.picture)) return FitPicture(size, true);
-  return FitImage(size, maxImageWidth, maxImageHeight, mode.picture == PictureKind::Sixel ? SixelBandSlack : 0);
+  if (IsImageProtocol(mode.picture)) {
+    return FitImage(size, maxImageWidth, maxImageHeight, mode.picture == PictureKind::Sixel ? SixelBandSlack : 0);
+  }
+  if (mode.picture == PictureKind::Symbols) return FitPicture(size, true, MaxSymbolColumns, MaxSymbolRows);
+  return FitPicture(size, true, MaxHalfBlockColumns, MaxHalfBlockRows);
 }
 
 void AppendCursorTo(std::string& out, int row, int column) {

@@ -30,7 +30,8 @@ class PictureWriter {
 std::unique_ptr<PictureWriter> MakePictureWriter(OutputMode mode, char** environment);
 
 // Where `mode` puts the picture on a terminal of `size`: images in whole pixels, within the
-// largest image the terminal takes (0: no limit); character art in cells.
+// largest image the terminal takes (0: no limit); character art in cells; neither larger than
+// picture_layout.h allows, whatever size the terminal claims.
 PictureLayout FitPictureLayout(OutputMode mode, const TerminalSize& size, int maxImageWidth = 0,
                                int maxImageHeight = 0);
 

@@ -52,6 +52,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void Close() override;
   bool RealTime() const override { return true; }
   void ShowStatus(std::string_view status) override;
+  bool ShowsOnStandardError() const override { return open_ && TerminalSession::StandardErrorIsTheTerminal(); }
   void Present(const Frame& frame) override;
   void Poll(InputSink& sink) override;
   void WaitUntil(InputSink& sink, WallClock::time_point deadline) override;

@@ -6,7 +6,9 @@
 #include <fcntl.h>  // Required for: fcntl(), O_NONBLOCK
 #include <poll.h>  // Required for: poll()
 #include <sys/ioctl.h>  // Required for: ioctl(), TIOCGWINSZ
-#include <termios.h>  // Required for: tcgetattr(), tcsetattr(), cfmakeraw()
+#include <sys/stat.h>  // Required for: fstat()
+#include <termios.h>  // Required for: tcgetattr(), tcsetattr(), cfmakeraw(), tcflush()
+#include <time.h>  // Required for: clock_gettime()
 #include <unistd.h>  // Required for: write(), isatty()
 
 #include <cerrno>
@@ -27,20 +29,47 @@ constexpr std::string_view EnterSequence = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?
 // the top), wrap on, cursor shown, main screen and title back.
 constexpr std::string_view LeaveSequence = "\x1b\\\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
+// A terminal that takes nothing for this long has stalled (a link that stopped, a terminal that
+// stopped reading): nothing on the way out may wait on it, so Ctrl+C still ends the program.
+constexpr long StallNanos = 250'000'000;
+
 volatile std::sig_atomic_t active = 0;
+volatile std::sig_atomic_t stalled = 0;  // The last wait for the terminal ran out: do not wait again.
 termios savedMode{};
 int savedOutputFlags = 0;
 bool guardsInstalled = false;
 std::terminate_handler previousTerminate = nullptr;
 
+// Has the terminal room for a line, or does it make some within the stall time? Not waited for
+// once the terminal is known to have stalled.
+bool RoomSoon() {
+  pollfd out{STDOUT_FILENO, POLLOUT, 0};
+  return poll(&out, 1, stalled ? 0 : static_cast<int>(StallNanos / 1'000'000)) > 0 && (out.revents & POLLOUT);
+}
+
 // Only async-signal-safe calls: it also runs from the crash handler.
 void Restore() {
   if (!active) return;
   active = 0;
-  WriteToTerminal(LeaveSequence);
+  if (!WriteToTerminal(LeaveSequence) || !RoomSoon()) {
+    // A stalled terminal: the picture it has not read yet is dropped, so that the way back, which
+    // begins by ending any image cut short, waits in its place for the terminal to read again,
+    // and the program's last words (^C, a message) find room after it instead of waiting.
+    tcflush(STDOUT_FILENO, TCOFLUSH);
+    stalled = 0;
+    WriteToTerminal(LeaveSequence);
+  }
   if (savedOutputFlags >= 0) fcntl(STDOUT_FILENO, F_SETFL, savedOutputFlags);
-  // Keys typed but not read are dropped rather than left for the shell.
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
+  // At once: TCSAFLUSH would first wait for the terminal to read all that was written. Keys typed
+  // but not read are dropped rather than left for the shell.
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+  tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+long long MonotonicNanos() {  // clock_gettime is async-signal-safe, as Restore needs.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void RestoreThenTerminate() {
@@ -59,18 +88,26 @@ void InstallGuards() {
 
 }  // namespace
 
-void WriteToTerminal(std::string_view bytes) {
+bool WriteToTerminal(std::string_view bytes) {
+  long long giveUpAt = MonotonicNanos() + StallNanos;
   while (!bytes.empty()) {
     const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
+      stalled = 0;
+      giveUpAt = MonotonicNanos() + StallNanos;  // A slow terminal that takes something is waited for.
     } else if (written < 0 && errno == EAGAIN) {
+      if (stalled || MonotonicNanos() >= giveUpAt) {
+        stalled = 1;
+        return false;
+      }
       pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      poll(&out, 1, 100);
+      poll(&out, 1, 50);
     } else if (!(written < 0 && errno == EINTR)) {
-      return;  // The terminal went away; nothing more can be shown.
+      return false;  // The terminal went away; nothing more can be shown.
     }
   }
+  return true;
 }
 
 std::size_t WriteSome(std::string_view bytes) {
@@ -114,6 +151,12 @@ bool TerminalSession::Enter(std::string& reason) {
 }
 
 void TerminalSession::Leave() { Restore(); }
+
+bool TerminalSession::StandardErrorIsTheTerminal() {
+  struct stat output {}, error {};
+  return isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &output) == 0 && fstat(STDERR_FILENO, &error) == 0 &&
+         output.st_rdev == error.st_rdev;
+}
 
 TerminalSize TerminalSession::Size() {
   winsize size{};

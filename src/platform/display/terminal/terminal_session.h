@@ -25,10 +25,14 @@ class TerminalSession {
   void Leave();
 
   static TerminalSize Size();  // Columns, rows and, when the terminal tells, pixels.
+  // Does standard error write to the same terminal as standard output, as it does by default?
+  static bool StandardErrorIsTheTerminal();
 };
 
-// Writes all of `bytes` to standard output, waiting for the terminal when it is full.
-void WriteToTerminal(std::string_view bytes);
+// Writes all of `bytes` to standard output, waiting for the terminal when it is full, for as long
+// as it goes on taking them; false once it has taken nothing for a quarter of a second (it has
+// stalled, and later calls do not wait until it takes something again), or has gone.
+bool WriteToTerminal(std::string_view bytes);
 // Writes what the terminal takes now, without waiting; returns how many bytes it took.
 std::size_t WriteSome(std::string_view bytes);
 
@@ -36,7 +40,7 @@ std::size_t WriteSome(std::string_view bytes);
 class StandardOutputWriter final : public TerminalWriter {
  public:
   std::size_t WriteSome(std::string_view bytes) override { return platform::WriteSome(bytes); }
-  void WriteAll(std::string_view bytes) override { WriteToTerminal(bytes); }
+  void WriteAll(std::string_view bytes) override { [[maybe_unused]] const bool taken = WriteToTerminal(bytes); }
 };
 
 }  // namespace platform

@@ -205,3 +205,58 @@ TEST(PictureWriter, ItermSendsOnePngAtItsPixelSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever size a terminal claims, up to what its size report can hold (65535 cells and pixels
+// each way), the picture stays within its mode's cap, 4:3 and inside the terminal, and one whole
+// frame of it costs no more than the cap's: in the claims that reach the cap, exactly the cap.
+TEST(PictureWriter, AnyClaimedSizeGivesABoundedPicture) {
+  struct Claim {
+    const char* what;
+    platform::TerminalSize size;
+    bool reachesTheCap;
+  };
+  const Claim claims[] = {
+      {"65535x65535 cells", {65535, 65535, 0, 0}, true},
+      {"10000x10000 cells", {10000, 10000, 0, 0}, true},
+      {"3000x3000 cells", {3000, 3000, 0, 0}, true},
+      {"1x1 cells of 65535x65535 pixels", {1, 1, 65535, 65535}, false},
+      {"100x100 cells of 65535 pixels", {100, 100, 65535, 65535}, false},
+      {"65535x65535 cells of 65535 pixels", {65535, 65535, 65535, 65535}, false},
+  };
+  const struct {
+    PictureKind kind;
+    int maxColumns, maxRows;  // For character art.
+  } modes[] = {{PictureKind::Kitty, 0, 0},
+               {PictureKind::Sixel, 0, 0},
+               {PictureKind::Iterm, 0, 0},
+               {PictureKind::HalfBlocks, platform::MaxHalfBlockColumns, platform::MaxHalfBlockRows},
+               {PictureKind::Symbols, platform::MaxSymbolColumns, platform::MaxSymbolRows}};
+  for (const Claim& claim : claims) {
+    for (const auto& mode : modes) {
+      const OutputMode output{.picture = mode.kind};
+      const std::string where = std::string(claim.what) + " in " + std::string(platform::OutputModeName(output));
+      const PictureLayout layout = platform::FitPictureLayout(output, claim.size);
+      EXPECT_LE(layout.column + layout.columns, claim.size.columns) << where;
+      EXPECT_LE(layout.row + layout.rows, claim.size.rows) << where;
+      if (platform::IsImageProtocol(mode.kind)) {
+        EXPECT_LE(layout.pixelWidth, platform::MaxImageWidth) << where;
+        EXPECT_EQ(layout.pixelWidth * 3, layout.pixelHeight * 4) << where;
+        if (claim.reachesTheCap) {
+          EXPECT_EQ(layout.pixelWidth, platform::MaxImageWidth) << where;
+        }
+      } else {
+        EXPECT_LE(layout.columns, mode.maxColumns) << where;
+        EXPECT_LE(layout.rows, mode.maxRows) << where;
+        if (claim.reachesTheCap) {
+          EXPECT_EQ(layout.columns, mode.maxColumns) << where;
+          EXPECT_EQ(layout.rows, mode.maxRows) << where;
+        }
+      }
+      EXPECT_LT(Encode(output, layout).size(), 16u << 20) << where;
+    }
+  }
+}
+
+}  // namespace
