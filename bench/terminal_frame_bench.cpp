@@ -157,6 +157,22 @@ void PrintTable() {
                 << std::setprecision(3) << r.cpuPerPass / r.seconds << " |\n";
     }
   }
+  // The richer character art holds a display's 60 frames a second in every scene, at well under
+  // half a core at the demo's 30.
+  constexpr double LeastPossible = 60, MostCores = 0.4;
+  std::cout << std::defaultfloat << "\nTargets: symbols_truecolor, every scene >= " << LeastPossible
+            << " frames/s possible and <= " << MostCores << " cores at 30 fps\n| scene | frames/s possible | cores at 30 fps | met? |\n|---|---:|---:|---|\n";
+  int missed = 0;
+  for (const Scene& scene : Scenes) {
+    const Result& r = results[std::string("symbols_truecolor/") + scene.name];
+    if (r.seconds == 0) continue;
+    const double possible = r.cpuPerPass > 0 ? r.seconds * FramesPerSecond / r.cpuPerPass : 0, cores = r.cpuPerPass / r.seconds;
+    const bool met = possible >= LeastPossible && cores <= MostCores;
+    missed += met ? 0 : 1;
+    std::cout << std::fixed << "| " << scene.name << " | " << std::setprecision(0) << possible << " | " << std::setprecision(3)
+              << cores << " | " << (met ? "yes" : "NO") << " |\n";
+  }
+  std::cout << (missed == 0 ? "Every target met.\n" : std::to_string(missed) + " target(s) missed.\n");
 }
 
 }  // namespace

@@ -7,16 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace platform {
-namespace {
-
-std::string SizeLimitText(std::size_t maxBytes) {
-  if (maxBytes % (1 << 20) == 0) return "larger than " + std::to_string(maxBytes >> 20) + " MiB";
-  return "larger than " + std::to_string(maxBytes) + " bytes";
-}
-
-}  // namespace
 
 std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string& why) {
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -44,12 +37,7 @@ std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t 
     size += static_cast<std::size_t>(got);
   }
   close(file);
-  if (size > maxBytes) {
-    why = SizeLimitText(maxBytes);
-    return std::nullopt;
-  }
-  text.resize(size);
-  return text;
+  return detail::KeepWithinBound(std::move(text), size, maxBytes, why);
 }
 
 }  // namespace platform

@@ -12,4 +12,10 @@ namespace platform {
 // a huge file costs no more than that.
 std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string& why);
 
+namespace detail {
+// How each system's read loop ends: the `size` bytes read into `text`, or nullopt and why when
+// they passed `maxBytes`.
+std::optional<std::string> KeepWithinBound(std::string text, std::size_t size, std::size_t maxBytes, std::string& why);
+}  // namespace detail
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <memory>
 
@@ -11,11 +12,6 @@
 
 namespace platform {
 namespace {
-
-std::string SizeLimitText(std::size_t maxBytes) {
-  if (maxBytes % (1 << 20) == 0) return "larger than " + std::to_string(maxBytes >> 20) + " MiB";
-  return "larger than " + std::to_string(maxBytes) + " bytes";
-}
 
 struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -48,12 +44,7 @@ std::optional<std::string> ReadBoundedFile(const std::string& path, std::size_t 
     why = std::strerror(errno != 0 ? errno : EIO);
     return std::nullopt;
   }
-  if (size > maxBytes) {
-    why = SizeLimitText(maxBytes);
-    return std::nullopt;
-  }
-  text.resize(size);
-  return text;
+  return detail::KeepWithinBound(std::move(text), size, maxBytes, why);
 }
 
 }  // namespace platform

@@ -27,6 +27,7 @@
 
 #include "platform/display/crash_signals.h"
 #include "platform/display/quit_signals.h"
+#include "platform/files/stream_close.h"
 #include "platform/text/quote_value.h"
 
 namespace platform {
@@ -303,24 +304,20 @@ std::string OutputFile::Failure(int code) const {
 }
 
 bool OutputFile::Commit(std::string& error) {
-  std::FILE* stream = std::exchange(stream_, nullptr);
-  errno = 0;
-  const bool written = std::fflush(stream) == 0 && !std::ferror(stream);
-  int code = errno != 0 ? errno : EIO;
-  const bool closed = std::fclose(stream) == 0;
-  if (written && !closed) code = errno;
+  int code = 0;
+  const bool finished = FlushAndClose(std::exchange(stream_, nullptr), code);
   if (temporary_.empty()) {
-    if (written && closed) return true;
+    if (finished) return true;
     error = Failure(code);
     return false;
   }
   // The final name is checked again: the driver or script file may have been linked there since.
-  if (written && closed && IsProtected(path_)) {
+  if (finished && IsProtected(path_)) {
     error = failure_ + " " + QuoteValue(path_.string()) + ": the run reads from that file";
-  } else if (written && closed && std::rename(temporary_.c_str(), path_.c_str()) == 0) {
+  } else if (finished && std::rename(temporary_.c_str(), path_.c_str()) == 0) {
     return true;
   } else {
-    if (written && closed) code = errno;
+    if (finished) code = errno;
     error = Failure(code);
   }
   unlink(temporary_.c_str());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/files/path_text.h"
+#include "platform/files/stream_close.h"
 #include "platform/files/windows_error.h"
 #include "platform/text/quote_value.h"
 
@@ -164,25 +165,21 @@ std::string OutputFile::Failure(int code) const {
 }
 
 bool OutputFile::Commit(std::string& error) {
-  std::FILE* stream = std::exchange(stream_, nullptr);
-  errno = 0;
-  const bool written = std::fflush(stream) == 0 && !std::ferror(stream);
-  int code = errno != 0 ? errno : EIO;
-  const bool closed = std::fclose(stream) == 0;
-  if (written && !closed) code = errno;
+  int code = 0;
+  const bool finished = FlushAndClose(std::exchange(stream_, nullptr), code);
   if (temporary_.empty()) {
-    if (written && closed) return true;
+    if (finished) return true;
     error = Failure(code);
     return false;
   }
   // The final name is checked again: the driver or script file may have been linked there since.
-  if (written && closed && IsProtected(path_)) {
+  if (finished && IsProtected(path_)) {
     error = failure_ + " " + QuoteValue(PathText(path_)) + ": the run reads from that file";
-  } else if (written && closed &&
+  } else if (finished &&
              MoveFileExW(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   } else {
-    if (written && closed) code = ErrnoFromWindowsError(GetLastError());
+    if (finished) code = ErrnoFromWindowsError(GetLastError());
     error = Failure(code);
   }
   _wunlink(temporary_.c_str());

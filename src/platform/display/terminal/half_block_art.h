@@ -26,7 +26,6 @@ class HalfBlockArt final : public PictureWriter {
   };
 
   std::uint32_t ColorOf(const Surface& screen, const Palette& palette, int x0, int x1, int y0, int y1) const;
-  void AppendColors(std::string& out, const Cell& cell, bool needForeground);
 
   ColorDepth colors_;
   bool halfBlocks_;  // The half block can be sent (UTF-8); else each cell is one colour.
@@ -35,7 +34,6 @@ class HalfBlockArt final : public PictureWriter {
   std::vector<int> halfEdges_;    // Half row h covers screen rows [edges[h], edges[h + 1]).
   std::vector<Cell> shown_;       // What each cell shows on the terminal.
   std::vector<bool> known_;       // False until a cell was written after the layout.
-  std::int64_t foreground_ = -1, background_ = -1;  // The colours set now; -1 not known.
 };
 
 }  // namespace platform

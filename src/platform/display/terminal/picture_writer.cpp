@@ -17,7 +17,7 @@ std::unique_ptr<PictureWriter> MakePictureWriter(OutputMode mode, char** environ
     case PictureKind::Kitty: return std::make_unique<KittyPicture>(static_cast<unsigned>(getpid()) % 0x7FFFFFFFu + 1);
     case PictureKind::Sixel: return std::make_unique<SixelPicture>(mode.sixelOverlays);
     case PictureKind::Iterm: return std::make_unique<ItermPicture>();
-    case PictureKind::Symbols: return std::make_unique<SymbolArt>(mode.colors, environment);
+    case PictureKind::Symbols: return std::make_unique<SymbolArt>(mode.colors);
     case PictureKind::HalfBlocks: break;
   }
   return std::make_unique<HalfBlockArt>(mode.colors, Utf8Locale(environment));

@@ -33,8 +33,13 @@ inline constexpr std::string_view ProbeQueriesWithoutKitty =
     "\x1b[>0q"
     "\x1b[c";
 
-// The device attributes alone: asked after every frame, whose answer says the frame is drawn, and
-// at start where the mode needs no other answer.
+// Where the mode needs no other answer: the terminal's name, which tells whether its title may be
+// used, and the device attributes, whose answer tells whether they can pace the frames.
+inline constexpr std::string_view IdentityQueries =
+    "\x1b[>0q"
+    "\x1b[c";
+
+// The device attributes alone: asked after every frame, whose answer says the frame is drawn.
 inline constexpr std::string_view DeviceAttributesQuery = "\x1b[c";
 // The largest sixel image, asked again when the window's size changes.
 inline constexpr std::string_view SixelGeometryQuery = "\x1b[?2;1;0S";

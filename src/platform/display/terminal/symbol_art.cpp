@@ -1,92 +1,202 @@
-// chafa scales the frame to the layout's cells and picks a symbol and two colours per cell; each
-// of its rows is placed at its own cell. chafa runs on one thread: the picture is small and the
-// start-up of its workers cost more than they saved (7.7 against 15 ms a frame in half blocks).
+// Each cell's screen pixels are averaged down to 8x8 (area weights, exact in integers), the
+// symbol matcher picks the symbol and its two colours, and only the cells whose screen pixels
+// changed are chosen again: a frame costs what changed in it, not the whole picture. A cell of one
+// palette index is the space on that colour at once.
 #include "platform/display/terminal/symbol_art.h"
 
-#include <chafa.h>  // Required for: chafa_canvas_new(), chafa_symbol_map_new(), chafa_term_db_detect()
-
 #include <algorithm>
-#include <string_view>
+#include <bit>
+#include <cstring>  // Required for: std::memcpy()
 
-#include "platform/display/frame_pixels.h"
+#include "platform/display/terminal/cell_writer.h"
+#include "platform/display/terminal/symbol_masks.h"
+#include "platform/display/terminal/terminal_colors.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint32_t OpaqueAlpha = 0xFF000000;
+constexpr int Side = 8;  // A cell's pixels along each axis.
 
-ChafaTermInfo* MakeTermInfo(char** environment) {
-  ChafaTermDb* db = chafa_term_db_get_default();
-  ChafaTermInfo* info = chafa_term_db_detect(db, environment);
-  // A forced colour depth needs its colour sequences even where the database lacks them.
-  ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
-  chafa_term_info_supplement(info, fallback);
-  chafa_term_info_unref(fallback);
-  return info;
-}
-
-ChafaCanvasMode CanvasModeOf(ColorDepth colors) {
-  switch (colors) {
-    case ColorDepth::Truecolor: return CHAFA_CANVAS_MODE_TRUECOLOR;
-    // The 240 colours above the first 16, whose look every terminal theme changes.
-    case ColorDepth::Indexed256: return CHAFA_CANVAS_MODE_INDEXED_240;
-    case ColorDepth::Indexed16: return CHAFA_CANVAS_MODE_INDEXED_16;
+std::string Utf8Of(char32_t c) {  // The symbols lie below U+10000.
+  std::string bytes;
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | (c >> 6));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xE0 | (c >> 12));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
   }
-  return CHAFA_CANVAS_MODE_TRUECOLOR;
+  return bytes;
 }
 
 }  // namespace
 
-SymbolArt::SymbolArt(ColorDepth colors, char** environment)
-    : colors_(colors), termInfo_(MakeTermInfo(environment)), pixels_(ScreenWidth * ScreenHeight) {
-  chafa_set_n_threads(1);
+SymbolArt::SymbolArt(ColorDepth colors) : colors_(colors) {
+  for (const SymbolMask& mask : SymbolMasks()) glyphs_.push_back(Utf8Of(mask.symbol));
 }
 
-SymbolArt::~SymbolArt() {
-  if (canvas_) chafa_canvas_unref(canvas_);
-  chafa_term_info_unref(termInfo_);
+// Cell i covers screen pixels [i * pixels / cells, (i + 1) * pixels / cells), at least one. Its
+// pixel k covers [k * size, (k + 1) * size) in eighths of a screen pixel.
+SymbolArt::Axis SymbolArt::MakeAxis(int cells, int pixels) {
+  Axis axis;
+  axis.firstOf.assign(static_cast<std::size_t>(pixels), cells);
+  axis.lastOf.assign(static_cast<std::size_t>(pixels), 0);
+  for (int i = 0; i < cells; ++i) {
+    const int first = std::min(static_cast<int>(static_cast<long>(i) * pixels / cells), pixels - 1);
+    const int size = std::max(1, static_cast<int>(static_cast<long>(i + 1) * pixels / cells) - first);
+    axis.edges.push_back(first);
+    axis.sizes.push_back(size);
+    for (int p = first; p < first + size; ++p) {
+      axis.firstOf[static_cast<std::size_t>(p)] = std::min(axis.firstOf[static_cast<std::size_t>(p)], i);
+      axis.lastOf[static_cast<std::size_t>(p)] = i;
+    }
+    std::vector<Taps> taps(Side);
+    for (int k = 0; k < Side; ++k) {
+      const int from = k * size, to = (k + 1) * size;  // In eighths.
+      taps[static_cast<std::size_t>(k)].first = from / Side;
+      for (int s = from / Side; s * Side < to; ++s) {
+        taps[static_cast<std::size_t>(k)].weights.push_back(std::min(to, (s + 1) * Side) - std::max(from, s * Side));
+      }
+    }
+    axis.taps.push_back(std::move(taps));
+  }
+  return axis;
 }
 
 void SymbolArt::SetLayout(const PictureLayout& layout) {
   layout_ = layout;
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, layout_.columns, layout_.rows);
-  chafa_canvas_config_set_canvas_mode(config, CanvasModeOf(colors_));
-  // The picture is flat colour: dithering would only add noise, and preprocessing would shift hues.
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_RGB);
-  chafa_canvas_config_set_cell_geometry(config, layout_.cellWidth, layout_.cellHeight);
-  ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                                     CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
-  chafa_symbol_map_remove_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_BAD));
-  chafa_canvas_config_set_symbol_map(config, symbols);
-  chafa_symbol_map_unref(symbols);
-  if (canvas_) chafa_canvas_unref(canvas_);
-  canvas_ = chafa_canvas_new(config);
-  chafa_canvas_config_unref(config);
+  across_ = MakeAxis(layout.columns, ScreenWidth);
+  down_ = MakeAxis(layout.rows, ScreenHeight);
+  const std::size_t cells = static_cast<std::size_t>(layout.columns) * static_cast<std::size_t>(layout.rows);
+  shown_.assign(cells, Cell{});
+  known_.assign(cells, false);
+  changed_.assign(cells, false);
+  seenKnown_ = false;
+}
+
+// Marks the cells of every changed byte of the box, compared a word at a time with the screen
+// seen last; then that screen takes the box's pixels.
+void SymbolArt::MarkChanged(const Surface& screen, const ScreenBox& changed) {
+  const int columns = layout_.columns;
+  const auto mark = [&](int y, int from, int to) {  // Screen columns [from, to] of row y.
+    for (int r = down_.firstOf[static_cast<std::size_t>(y)]; r <= down_.lastOf[static_cast<std::size_t>(y)]; ++r) {
+      const std::size_t row = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns);
+      for (int c = across_.firstOf[static_cast<std::size_t>(from)]; c <= across_.lastOf[static_cast<std::size_t>(to)]; ++c) {
+        changed_[row + static_cast<std::size_t>(c)] = true;
+      }
+    }
+  };
+  const int left = changed.left, right = changed.left + changed.width;
+  for (int y = changed.top; y < changed.top + changed.height; ++y) {
+    std::uint8_t* was = seen_.Row(y);
+    const std::uint8_t* now = screen.Row(y);
+    if (!seenKnown_) {
+      mark(y, left, right - 1);
+    } else {
+      int x = left;
+      for (; x + 8 <= right; x += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, was + x, 8);
+        std::memcpy(&b, now + x, 8);
+        if (a == b) continue;
+        const std::uint64_t difference = a ^ b;
+        mark(y, x + std::countr_zero(difference) / 8, x + 7 - std::countl_zero(difference) / 8);
+      }
+      for (; x < right; ++x) {
+        if (was[x] != now[x]) mark(y, x, x);
+      }
+    }
+    std::memcpy(was + left, now + left, static_cast<std::size_t>(right - left));
+  }
+  seenKnown_ = true;
+}
+
+CellPicture SymbolArt::CellOf(const Surface& screen, const Palette& palette, int row, int column) const {
+  const int x0 = across_.edges[static_cast<std::size_t>(column)], y0 = down_.edges[static_cast<std::size_t>(row)];
+  const int width = across_.sizes[static_cast<std::size_t>(column)], height = down_.sizes[static_cast<std::size_t>(row)];
+  const std::vector<Taps>& acrossTaps = across_.taps[static_cast<std::size_t>(column)];
+  const std::vector<Taps>& downTaps = down_.taps[static_cast<std::size_t>(row)];
+  // Each screen row of the cell averaged across into eight, then eight such rows down.
+  struct Channels {
+    int r = 0, g = 0, b = 0;
+  };
+  std::vector<std::array<Channels, Side>> across(static_cast<std::size_t>(height));
+  for (int t = 0; t < height; ++t) {
+    const std::uint8_t* pixels = screen.Row(y0 + t) + x0;
+    for (int k = 0; k < Side; ++k) {
+      const Taps& taps = acrossTaps[static_cast<std::size_t>(k)];
+      Channels sum;
+      for (std::size_t s = 0; s < taps.weights.size(); ++s) {
+        const Rgb c = palette[pixels[taps.first + static_cast<int>(s)]];
+        sum.r += c.r * taps.weights[s];
+        sum.g += c.g * taps.weights[s];
+        sum.b += c.b * taps.weights[s];
+      }
+      across[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)] = sum;
+    }
+  }
+  CellPicture cell;
+  const long area = static_cast<long>(width) * height;  // The weights' total, in 64ths of a pixel.
+  for (int j = 0; j < Side; ++j) {
+    const Taps& taps = downTaps[static_cast<std::size_t>(j)];
+    for (int k = 0; k < Side; ++k) {
+      long r = 0, g = 0, b = 0;
+      for (std::size_t t = 0; t < taps.weights.size(); ++t) {
+        const Channels& c = across[static_cast<std::size_t>(taps.first) + t][static_cast<std::size_t>(k)];
+        r += static_cast<long>(c.r) * taps.weights[t];
+        g += static_cast<long>(c.g) * taps.weights[t];
+        b += static_cast<long>(c.b) * taps.weights[t];
+      }
+      cell[static_cast<std::size_t>(Side * j + k)] = {static_cast<std::uint8_t>((r + area / 2) / area),
+                                                      static_cast<std::uint8_t>((g + area / 2) / area),
+                                                      static_cast<std::uint8_t>((b + area / 2) / area)};
+    }
+  }
+  return cell;
+}
+
+SymbolArt::Cell SymbolArt::Choose(const Surface& screen, const Palette& palette, int row, int column) const {
+  const int x0 = across_.edges[static_cast<std::size_t>(column)], y0 = down_.edges[static_cast<std::size_t>(row)];
+  const int width = across_.sizes[static_cast<std::size_t>(column)], height = down_.sizes[static_cast<std::size_t>(row)];
+  const std::uint8_t index = screen.Row(y0)[x0];
+  bool flat = true;
+  for (int t = 0; t < height && flat; ++t) {
+    const std::uint8_t* pixels = screen.Row(y0 + t) + x0;
+    flat = std::all_of(pixels, pixels + width, [index](std::uint8_t p) { return p == index; });
+  }
+  const auto terminal = [this](const Rgb& c) { return TerminalColor(colors_, c.r, c.g, c.b); };
+  if (flat) {
+    const std::uint32_t color = terminal(palette[index]);
+    return {0, color, color};
+  }
+  const SymbolChoice choice = ChooseSymbol(CellOf(screen, palette, row, column));
+  const std::uint32_t background = terminal(choice.background);
+  return {static_cast<std::uint32_t>(choice.symbol), choice.symbol == 0 ? background : terminal(choice.foreground),
+          background};
 }
 
 void SymbolArt::Write(const Surface& screen, const Palette& palette, const ScreenBox& changed, std::string& out) {
-  if (changed.Empty() || !canvas_) return;
-  ExpandFrame(screen, palette, pixels_);
-  for (std::uint32_t& pixel : pixels_) pixel |= OpaqueAlpha;
-  // 0xAARRGGBB in memory on a little-endian machine is the byte order B, G, R, A.
-  chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_BGRA8_UNASSOCIATED, reinterpret_cast<const guint8*>(pixels_.data()),
-                               ScreenWidth, ScreenHeight, ScreenWidth * 4);
-  GString* printed = chafa_canvas_print(canvas_, termInfo_);
-  const std::string_view text(printed->str, printed->len);
-  // chafa ends each row with a newline; each row is placed at its own cell instead, so the
-  // picture can sit anywhere without scrolling.
-  std::size_t start = 0;
-  for (int row = 0; start < text.size(); ++row) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    AppendCursorTo(out, layout_.row + row, layout_.column);
-    out += text.substr(start, end - start);
-    start = end + 1;
+  if (changed.Empty() || shown_.empty()) return;
+  MarkChanged(screen, changed);
+  CellWriter cells(out, colors_, layout_);  // Whatever was written since, the colours are set afresh.
+  const int firstRow = down_.firstOf[static_cast<std::size_t>(changed.top)];
+  const int lastRow = down_.lastOf[static_cast<std::size_t>(changed.top + changed.height - 1)];
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = 0; column < layout_.columns; ++column) {
+      const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(layout_.columns) +
+                             static_cast<std::size_t>(column);
+      if (!changed_[at]) continue;
+      changed_[at] = false;
+      const Cell cell = Choose(screen, palette, row, column);
+      if (known_[at] && shown_[at] == cell) continue;
+      cells.Write(row, column, cell.foreground, cell.symbol != 0, cell.background, glyphs_[cell.symbol]);
+      shown_[at] = cell;
+      known_[at] = true;
+    }
   }
-  g_string_free(printed, TRUE);
 }
 
 }  // namespace platform

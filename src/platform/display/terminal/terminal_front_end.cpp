@@ -93,9 +93,9 @@ bool TerminalFrontEnd::Open(std::string& reason) {
   probe_.emplace(writer_);
   keyboard_.emplace(*probe_, FamilyOf(environment_));
   answers_ = {};
-  // The device attributes are asked in any case: their answer tells whether they can pace the frames.
+  // The name and the device attributes are asked in any case, for the title and the frames' pace.
   // A multiplexer would take kitty's query for a title, and could not pass its answer back anyway.
-  if (!NeedsProbe(requested_)) Probe(DeviceAttributesQuery);
+  if (!NeedsProbe(requested_)) Probe(IdentityQueries);
   else Probe(InMultiplexer(environment_) ? ProbeQueriesWithoutKitty : ProbeQueries);
   const OutputMode mode = ChooseOutputMode(requested_, answers_, environment_);
   std::unique_ptr<FrameCadence> cadence;
