@@ -13,7 +13,10 @@
 #                         full; the install into ~/.local and the Debian package.
 #
 # At the menu the check presses Ctrl+F5 and requires the terminal's screenshot to equal the
-# headless snapshot of the menu. Needs root (debootstrap, chroot, mounts). Options:
+# headless snapshot of the menu. Each root is entered as a booted system's root is, not by chroot:
+# it is the root of a mount namespace of its own (pivot_root), so that a user's programs may make
+# user namespaces there, as Chromium's sandbox does. Needs root (debootstrap, namespaces, mounts).
+# Options:
 #   --cache DIR      where the root's tarball, downloaded packages and logs are kept
 #                    (default ~/.cache/dromb-demo/fresh-debian)
 #   --only root|user one of the two roots
@@ -47,7 +50,7 @@ done
 cache=$(realpath -m "$cache")
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "fresh-debian-check: needs root (debootstrap, chroot and mounts): run it as root or with sudo" >&2
+  echo "fresh-debian-check: needs root (debootstrap, namespaces and mounts): run it as root or with sudo" >&2
   exit 1
 fi
 
@@ -62,6 +65,12 @@ fi
 
 started=$(date +%s)
 mkdir -p "$cache/work" "$cache/apt-archives/partial" "$cache/logs"
+# One check at a time uses a cache: its logs, work directories and downloaded packages are shared.
+exec 9>"$cache/lock"
+if ! flock -n 9; then
+  echo "fresh-debian-check: waiting for the check that is using $cache to end"
+  flock 9
+fi
 work=$(mktemp -d "$cache/work/run.XXXXXX")
 logs=$cache/logs/latest
 rm -rf "$logs"
@@ -73,13 +82,18 @@ timings=()
 say() { echo "fresh-debian-check: $*"; }
 seconds_since() { echo $(($(date +%s) - $1)); }
 
-# --- Leaving: every process in the roots ended, every mount undone, the roots removed. ---
+# --- Leaving: every process in the roots ended, their namespaces gone, the roots removed. ---
 
-roots=()
-root_processes() {  # The processes whose root directory is $1.
-  local proc
+roots=()            # The roots' names, each a directory in $work.
+declare -A holders  # A root's name -> the process that holds its mount namespace open.
+root_namespace() { readlink "/proc/${holders[$1]}/ns/mnt" 2>/dev/null || true; }
+root_processes() {  # The processes in root $1 (those in its mount namespace), but its holder.
+  local namespace proc
+  namespace=$(root_namespace "$1")
+  [ -n "$namespace" ] || return 0
   for proc in /proc/[0-9]*; do
-    [ "$(readlink "$proc/root" 2>/dev/null)" = "$1" ] && echo "${proc#/proc/}"
+    [ "${proc#/proc/}" != "${holders[$1]}" ] && [ "$(readlink "$proc/ns/mnt" 2>/dev/null)" = "$namespace" ] &&
+      echo "${proc#/proc/}"
   done
   return 0
 }
@@ -101,24 +115,20 @@ root_runs() {
   done
   return 1
 }
-mounts_under() { findmnt -rn -o TARGET | awk -v under="$1" '$0 == under || index($0, under "/") == 1' | sort -r; }
-unmount_root() {
-  local target
+# Ends root $1's processes, then its holder: its mount namespace, and every mount in it, go with
+# the last of them. Nothing of the root is mounted out here, so removing it touches nothing else.
+close_root() {
+  [ -n "${holders[$1]:-}" ] || return 0
   end_root_processes "$1"
-  for target in $(mounts_under "$1"); do umount "$target" 2>/dev/null || umount -l "$target"; done
+  kill -KILL "${holders[$1]}" 2>/dev/null || true
+  wait "${holders[$1]}" 2>/dev/null || true
+  unset "holders[$1]"
 }
 leave() {
   local status=$? root
   trap - EXIT INT TERM HUP
-  for root in "${roots[@]}"; do unmount_root "$root"; done
-  for root in "${roots[@]}"; do
-    if [ -n "$(mounts_under "$root")" ]; then
-      say "left $root in place: something is still mounted under it"
-    elif [ "$keep" -eq 0 ]; then
-      rm -rf "$root"
-    fi
-  done
-  [ "$keep" -eq 1 ] || [ -n "$(mounts_under "$work")" ] || rm -rf "$work"
+  for root in "${roots[@]}"; do close_root "$root"; done
+  [ "$keep" -eq 1 ] || rm -rf "$work"
   exit "$status"
 }
 trap leave EXIT
@@ -126,10 +136,10 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-# Work directories of earlier runs that were killed: nothing is mounted there any more (their
-# namespaces died with them), so they only take room.
+# Work directories of earlier runs, which were killed (the lock says none is running): nothing was
+# ever mounted there outside their roots' namespaces, which died with them, so they only take room.
 for stale in "$cache"/work/run.*; do
-  [ "$stale" = "$work" ] || [ ! -d "$stale" ] || [ -n "$(mounts_under "$stale")" ] || rm -rf "$stale"
+  [ "$stale" = "$work" ] || rm -rf "$stale"
 done
 
 # --- The minimal root, from this machine's own Debian mirror, cached as a tarball. ---
@@ -170,11 +180,12 @@ fi
 # Clones take the checkout's committed HEAD, as `git clone` of it would.
 git -C "$checkout" bundle create "$work/checkout.bundle" HEAD 2>"$logs/bundle.log"
 
-# A fresh root named $1 in the work directory, mounted and set up as the machine it stands for.
+# A fresh root named $1 in the work directory, set up as the machine it stands for, in a mount
+# namespace of its own.
 make_root() {
   local root=$work/$1
   mkdir "$root"
-  roots+=("$root")
+  roots+=("$1")
   tar -C "$root" --numeric-owner -xf "$tarball"
   cp /etc/resolv.conf /etc/hosts "$root/etc/"
   cat >"$root/etc/apt/sources.list.d/debian.sources" <<EOF
@@ -201,20 +212,51 @@ EOF
   fi
   cp "$work/checkout.bundle" "$root/tmp/checkout.bundle"
   chmod 644 "$root/tmp/checkout.bundle"
-  mount -t proc proc "$root/proc"
-  mount -t sysfs sysfs "$root/sys"
-  # The root keeps the device nodes debootstrap made; terminals and shared memory of its own.
-  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
-  mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
-  # Downloaded packages are kept between runs, which changes nothing that apt installs.
-  mount --bind "$cache/apt-archives" "$root/var/cache/apt/archives"
+  start_root_namespace "$1"
+}
+
+# Makes root $1 the root of a mount namespace of its own, as a booted system's root is: its
+# processes are not chrooted, and so may make user namespaces (Linux refuses them to a chrooted
+# process, and Chromium's sandbox needs one). A process waiting in the namespace holds it open;
+# everything else enters it with nsenter. Its mounts are seen by nothing outside it.
+start_root_namespace() {
+  local root=$work/$1
+  # shellcheck disable=SC2016  # Expanded by the namespace's shell.
+  unshare --mount --propagation private -- /bin/sh -ec '
+    root=$1
+    mount --bind "$root" "$root"
+    mount -t proc proc "$root/proc"
+    mount -t sysfs sysfs "$root/sys"
+    # The root keeps the device nodes debootstrap made; terminals and shared memory of its own.
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
+    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
+    # Downloaded packages are kept between runs, which changes nothing that apt installs.
+    mount --bind "$2" "$root/var/cache/apt/archives"
+    # The old root is stacked on the new one and then taken off: only the root is left.
+    cd "$root"
+    pivot_root . .
+    umount -l .
+    cd /
+    exec sleep infinity
+  ' sh "$root" "$cache/apt-archives" </dev/null >"$logs/$1-namespace.log" 2>&1 9>&- &
+  holders[$1]=$!
+  # Ready once the shell has become the waiting process; one that failed is a zombie meanwhile.
+  for _ in $(seq 200); do
+    [ "$(cat "/proc/${holders[$1]}/comm" 2>/dev/null)" = sleep ] && return 0
+    sleep 0.05
+  done
+  close_root "$1"
+  sed 's/^/    /' "$logs/$1-namespace.log"
+  fail "$1: the root's mount namespace could not be made (log: $logs/$1-namespace.log)"
+  return 1
 }
 
 # Runs $3 in a login shell of user $2 in root $1, its output in the log $4; the exit code is
 # returned. JOBS, when set here, goes to the scripts.
 in_root() {
-  local root=$work/$1 user=$2 command=$3 log=$logs/$4.log
-  chroot "$root" /usr/sbin/runuser -l "$user" -c "${JOBS:+export JOBS=$JOBS; }$command" </dev/null >"$log" 2>&1
+  local user=$2 command=$3 log=$logs/$4.log
+  nsenter --target "${holders[$1]}" --mount -- \
+    /usr/sbin/runuser -l "$user" -c "${JOBS:+export JOBS=$JOBS; }$command" </dev/null >"$log" 2>&1 9>&-
 }
 
 pass() { passed=$((passed + 1)); say "ok: $*"; }
@@ -236,7 +278,7 @@ step() {
 # Starts $3 in the background in root $1 as user $2 and ends every process in the root once the
 # test `$4` (run here) holds, or after $5 seconds. Returns 0 if it was ended by the test.
 kill_when() {
-  local root=$work/$1 log=$6 t
+  local log=$6 t
   in_root "$1" "$2" "$3" "$log" 2>/dev/null &  # Quiet: bash would report its end as "Killed".
   local job=$!
   t=$(date +%s)
@@ -247,7 +289,7 @@ kill_when() {
     fi
     sleep 0.05
   done
-  end_root_processes "$root"
+  end_root_processes "$1"
   wait "$job" || true
   return 0
 }
@@ -262,8 +304,8 @@ demo_to_the_menu() {
   local tmux=(tmux -S "$work/tmux.socket" -f /dev/null) t first=""
   echo "cd ~/dromb-demo && $environment scripts/demo.sh; echo \$? >/tmp/demo-exit-code" >"$work/$root/tmp/play-demo.sh"
   t=$(date +%s%N)
-  "${tmux[@]}" new-session -d -x 160 -y 50 \
-    "chroot '$work/$root' /usr/sbin/runuser -l $user -c 'sh /tmp/play-demo.sh'; sleep 3600"
+  "${tmux[@]}" new-session -d -x 160 -y 50 9>&- \
+    "nsenter --target ${holders[$root]} --mount -- /usr/sbin/runuser -l $user -c 'sh /tmp/play-demo.sh'; sleep 3600"
   for _ in $(seq 1500); do  # Up to five minutes: the packages and the build come first.
     if [ "$("${tmux[@]}" display -p '#{alternate_on}')" = 1 ] && "${tmux[@]}" capture-pane -e -p | grep -q '48;'; then
       first=$((($(date +%s%N) - t) / 1000000))
@@ -308,14 +350,14 @@ tests_need() { grep -q "$1" "$logs/$2.log" || { fail "$3"; return 1; }; }
 # --- As root: after failed first runs. ---
 
 check_as_root() {
-  make_root root
+  make_root root || return
   step root root "git and ca-certificates, the clone" root-clone \
     "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git ca-certificates >/dev/null && git -c advice.detachedHead=false clone -q /tmp/checkout.bundle ~/dromb-demo" || return
   # What an older scripts/demo.sh left: its packages without make, and a configure that failed.
   step root root "a build configured while make was missing (it fails, as it did)" root-old-run \
     "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends g++ cmake pkg-config libpng-dev libgif-dev libsdl2-dev libchafa-dev >/dev/null && cd ~/dromb-demo && ! cmake -S . -B build -DCMAKE_BUILD_TYPE=Release && grep -q 'CMAKE_MAKE_PROGRAM.*NOTFOUND' build/CMakeCache.txt" || return
   if kill_when root root "cd ~/dromb-demo && scripts/demo.sh" \
-    "root_runs '$work/root' '^cmake (--fresh )?-S' && sleep 0.3" 600 root-demo-killed; then
+    "root_runs root '^cmake (--fresh )?-S' && sleep 0.3" 600 root-demo-killed; then
     pass "scripts/demo.sh killed while it configured"
   else
     fail "scripts/demo.sh never reached its configure (log: $logs/root-demo-killed.log)"
@@ -333,13 +375,13 @@ check_as_root() {
 # --- As a user with sudo: the first time, and scripts/test.sh after one killed mid-install. ---
 
 check_as_user() {
-  make_root user
+  make_root user || return
   step user root "git, ca-certificates and sudo; a user in the sudo group" user-setup \
     "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git ca-certificates sudo >/dev/null && useradd -m -s /bin/bash -G sudo dromb && echo 'dromb ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/dromb && chmod 440 /etc/sudoers.d/dromb" || return
   step user dromb "the clone" user-clone "git -c advice.detachedHead=false clone -q /tmp/checkout.bundle ~/dromb-demo" || return
   demo_to_the_menu user dromb "LANG=C.UTF-8 DROMB_SEED=1" user-demo "[▀▄]" || return
   if kill_when user dromb "cd ~/dromb-demo && scripts/test.sh" \
-    "root_runs '$work/user' '^/usr/bin/dpkg .*--unpack' && sleep 3" 900 user-test-killed; then
+    "root_runs user '^/usr/bin/dpkg .*--unpack' && sleep 3" 900 user-test-killed; then
     pass "scripts/test.sh killed while dpkg installed its packages"
     in_root user root "dpkg --audit" user-dpkg-audit || true
   else
