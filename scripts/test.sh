@@ -10,13 +10,21 @@ cd "$(dirname "$0")/.."
 scripts/setup-debian.sh --tests
 jobs=${JOBS:-$(nproc)}  # JOBS=8 scripts/test.sh on a shared machine
 
+# Configures a build directory with every option named; one left unusable by an earlier run
+# (stopped half-way, tools missing then) is configured afresh.
+configure() {
+  cmake "$@" >/dev/null && return
+  echo "test: configuring afresh, since the build directory does not configure as it is"
+  cmake --fresh "$@" >/dev/null
+}
+
 echo "== normal build"
-cmake -S . -B build -DDROMB_WERROR=ON -DDROMB_ODR_CHECK=ON -DDROMB_TESTS=ON -DDROMB_BENCHMARKS=ON >/dev/null
+configure -S . -B build -DDROMB_WERROR=ON -DDROMB_ODR_CHECK=ON -DDROMB_TESTS=ON -DDROMB_BENCHMARKS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
 
 echo "== sanitizer build"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDROMB_WERROR=ON -DDROMB_SANITIZE=ON -DDROMB_TESTS=ON >/dev/null
+configure -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDROMB_WERROR=ON -DDROMB_SANITIZE=ON -DDROMB_TESTS=ON
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize -j"$jobs" --output-on-failure

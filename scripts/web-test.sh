@@ -5,10 +5,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/setup-debian.sh --web-test
 scripts/web-build.sh
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DDROMB_WERROR=ON >/dev/null
+# Configured on every run: a no-op when nothing changed, and an earlier configure that stopped
+# half-way is finished rather than built on.
+if [ -f build/CMakeCache.txt ]; then
+  cmake -S . -B build >/dev/null
+else
+  cmake -S . -B build -DDROMB_WERROR=ON >/dev/null
+fi
 cmake --build build -j"$(nproc)" --target dromb-demo sharp-picture >/dev/null
 
 cd tests/web
-npm ci --no-audit --no-fund --loglevel=error
+# The Node.js that the tests need is package.json's "engines"; an older one stops here, in one line,
+# before npm (which, with engine-strict in .npmrc, refuses it as well).
+# shellcheck disable=SC2016  # JavaScript, not the shell's.
+node -e '
+  const wanted = require("./package.json").engines.node;
+  const floor = wanted.replace(/^>=\s*/, "").split(".").map(Number);
+  const have = process.versions.node.split(".").map(Number);
+  for (let i = 0; i < floor.length; ++i) {
+    if ((have[i] || 0) > floor[i]) break;
+    if ((have[i] || 0) < floor[i]) {
+      console.error(`web-test: the browser tests need Node.js ${wanted} (tests/web/package.json); ` +
+                    `${process.execPath} is ${process.version}`);
+      process.exit(1);
+    }
+  }'
+npm ci --no-audit --no-fund
 node --test

@@ -189,6 +189,9 @@ if [ "$testing" -eq 1 ]; then
   trap '/usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true; rm -rf "$wine_home"' EXIT
   # Without .NET and the HTML engine, which would offer to download themselves.
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  # Wine names the files it makes in the locale's encoding: the tests' Unicode names need UTF-8
+  # (a minimal system sets no locale at all).
+  case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in *[Uu][Tt][Ff]-8* | *[Uu][Tt][Ff]8*) ;; *) export LC_ALL=C.UTF-8 ;; esac
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot --init </dev/null >/dev/null 2>&1
   /usr/lib/wine/wineserver64 -w

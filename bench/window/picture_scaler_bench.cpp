@@ -37,18 +37,27 @@ void Scale(benchmark::State& state, int width, int height, bool newScreen) {
   for (int i = 0; i < platform::ScreenWidth * platform::ScreenHeight; ++i) {
     frames[1].Set(i % platform::ScreenWidth, i / platform::ScreenWidth, static_cast<std::uint8_t>(32 + random() % 30));
   }
+  // The fade's pixels for a run of frames, drawn beforehand: the random numbers are not timed.
+  struct FadePixel {
+    std::uint16_t x, y;
+    std::uint8_t color;
+  };
+  std::vector<FadePixel> fade(64 * FadePixelsPerFrame);
+  for (FadePixel& pixel : fade) {
+    pixel = {static_cast<std::uint16_t>(random() % platform::ScreenWidth),
+             static_cast<std::uint16_t>(random() % platform::ScreenHeight), static_cast<std::uint8_t>(32 + random() % 30)};
+  }
   platform::PictureScaler scaler(platform::PlacePicture(width, height, platform::ScaleChoice::Sharp));
   const platform::PicturePlacement& placement = scaler.Placement();
   const platform::PackedColors colors = platform::PackColors(platform::DefaultPalette());
   std::vector<std::uint32_t> out(static_cast<std::size_t>(placement.width) * placement.height);
-  std::size_t shown = 0;
+  std::size_t shown = 0, next = 0;
   for (auto _ : state) {
     if (newScreen) {
       shown ^= 1;
     } else {
-      for (int i = 0; i < FadePixelsPerFrame; ++i) {
-        frames[0].Set(static_cast<int>(random() % platform::ScreenWidth), static_cast<int>(random() % platform::ScreenHeight),
-                      static_cast<std::uint8_t>(32 + random() % 30));
+      for (int i = 0; i < FadePixelsPerFrame; ++i, next = (next + 1) % fade.size()) {
+        frames[0].Set(fade[next].x, fade[next].y, fade[next].color);
       }
     }
     scaler.Update(frames[shown], colors, {0, 0, placement.width, placement.height}, out.data(), placement.width);
@@ -88,12 +97,13 @@ void RegisterPictureScalerBenchmarks() {
     Register(base + "/new_screens", 1, [size](benchmark::State& state) { Scale(state, size.width, size.height, true); });
     Register(base + "/pixel_fade", 1, [size](benchmark::State& state) { Scale(state, size.width, size.height, false); });
     Register(base + "/memcpy", 1, [size](benchmark::State& state) { CopyOut(state, size.width, size.height); });
-    // A new screen is scaled whole, and its pixels stored past the caches where the copy's stay
-    // in them; a busy effect's frame costs about as much as copying the place once.
+    // A new screen is looked up in the palette pixel by pixel, scaled whole, and stored past the
+    // caches, where the copy's stores stay in them; a busy effect's frame costs less than copying
+    // the place once.
     AddFigure({std::string("Window surface scaling, ") + size.name + ", new screens, vs memcpy of the output",
-               base + "/new_screens", base + "/memcpy", {Target::Kind::RatioAtMost, 4.5}});
+               base + "/new_screens", base + "/memcpy", {Target::Kind::RatioAtMost, 5.0}});
     AddFigure({std::string("Window surface scaling, ") + size.name + ", pixel fade frames, vs memcpy of the output",
-               base + "/pixel_fade", base + "/memcpy", {Target::Kind::RatioAtMost, 1.3}});
+               base + "/pixel_fade", base + "/memcpy", {Target::Kind::RatioAtMost, 1.0}});
   }
   Register("scale/1x/expand_frame", 1, [](benchmark::State& state) { Expand(state); });
   AddFigure({"Window surface scaling, 1x, new screens, vs ExpandFrame", "scale/1x/new_screens", "scale/1x/expand_frame", {}});

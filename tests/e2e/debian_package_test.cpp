@@ -1,5 +1,7 @@
 // The Debian package, made by CPack from the build: its dependencies are computed, lintian finds
-// no error in it, and unpacked into a throwaway root it runs the demo from any directory.
+// no error in it, it is a game as Debian lays games out (section games, the command in /usr/games,
+// the manual page in section 6, the desktop entry in the Game category), and unpacked into a
+// throwaway root it runs the demo from any directory.
 #include <gtest/gtest.h>
 
 #include "e2e/installed_program.h"
@@ -33,6 +35,7 @@ TEST_F(DebianPackage, UnpackedItRunsFromAnyDirectory) {
   EXPECT_NE(fields.find("libsdl2-2.0-0"), std::string::npos) << fields;
   EXPECT_NE(fields.find("libchafa0"), std::string::npos) << fields;
   EXPECT_NE(fields.find("libpng16-16"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("Section: games\n"), std::string::npos) << fields;
 
   // lintian exits non-zero when it finds an error; warnings are named in the log.
   const std::filesystem::path lintian = root / "lintian.log";
@@ -41,8 +44,13 @@ TEST_F(DebianPackage, UnpackedItRunsFromAnyDirectory) {
 
   ASSERT_EQ(RunShell("dpkg -x '" + deb + "' " + quotedRoot + "/root", root / "unpack.log"), 0)
       << ReadText(root / "unpack.log");
+  EXPECT_TRUE(std::filesystem::is_regular_file(root / "root/usr/games/dromb-demo"));
+  EXPECT_FALSE(std::filesystem::exists(root / "root/usr/bin")) << "a game's command is in /usr/games only";
+  EXPECT_TRUE(std::filesystem::is_regular_file(root / "root/usr/share/man/man6/dromb-demo.6.gz"));
+  const std::string entry = ReadText(root / "root/usr/share/applications/dromb-demo.desktop");
+  EXPECT_NE(entry.find("\nCategories=Game;"), std::string::npos) << entry;
   const testing_support::BinaryRun run =
-      testing_support::PlayMenuThrough(root / "root/usr/bin/dromb-demo", root / "home");
+      testing_support::PlayMenuThrough(root / "root/usr/games/dromb-demo", root / "home");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(ReadText(root / "home/pictures/menu.png"), testing_support::BuildsOwnMenuSnapshot());
 }

@@ -45,6 +45,24 @@ TEST_F(Install, PutsTheProgramBesideItsDriverFileAndTheLauncherOnThePath) {
   EXPECT_NE(entry.find("\nIcon=dromb-demo\n"), std::string::npos);
 }
 
+// A prefix whose bin is not on PATH (~/.local on many systems) gets one line saying how to start
+// the demo; one on PATH gets none. The install in SetUp ran with the tests' PATH.
+TEST_F(Install, SaysWhenTheCommandIsNotOnThePath) {
+  const std::string bin = (prefix_ / "bin").string();
+  const std::string hint = bin + " is not on PATH: start the demo as " + bin + "/dromb-demo, or add that directory to PATH\n";
+  const std::string install = std::string("'") + DROMB_CMAKE + "' --install '" + DROMB_BUILD_DIRECTORY + "' --prefix '" +
+                              prefix_.string() + "'";
+  ASSERT_EQ(RunShell(install, root_ / "off-path.log"), 0);
+  EXPECT_NE(ReadText(root_ / "off-path.log").find(hint), std::string::npos) << ReadText(root_ / "off-path.log");
+  // On PATH, also as a link to it and with a trailing slash.
+  std::filesystem::create_directory_symlink(prefix_ / "bin", root_ / "linked-bin");
+  for (const std::string& entry : {bin, bin + "/", (root_ / "linked-bin").string()}) {
+    ASSERT_EQ(RunShell("PATH='" + entry + "':\"$PATH\" " + install, root_ / "on-path.log"), 0);
+    EXPECT_EQ(ReadText(root_ / "on-path.log").find("is not on PATH"), std::string::npos)
+        << entry << "\n" << ReadText(root_ / "on-path.log");
+  }
+}
+
 TEST_F(Install, TheDesktopEntryIsValid) {
   const std::filesystem::path log = root_ / "validate.log";
   const std::string entry = (prefix_ / "share/applications/dromb-demo.desktop").string();

@@ -117,7 +117,9 @@ class TerminalFrontEnd : public ::testing::Test {
     std::string pane = "sh " + (directory_ / "run.sh").string();
     if (underScreen) {
       std::ofstream(directory_ / "screenrc") << "startup_message off\n";
-      pane = "env -u STY screen -c " + Quoted((directory_ / "screenrc").string()) + " " + pane;
+      // screen passes UTF-8 on only in a UTF-8 locale of its own (without one the half blocks
+      // come out as blanks), whatever the locale the tests run in.
+      pane = "env -u STY LANG=C.UTF-8 screen -c " + Quoted((directory_ / "screenrc").string()) + " " + pane;
     }
     Tmux("new-session -d -s demo -x " + std::to_string(PaneColumns) + " -y " + std::to_string(PaneRows) + " " +
          Quoted(pane));

@@ -1,4 +1,4 @@
-// Starts Xvfb on a free display number, types through xdotool and reads windows back through Xlib.
+// Starts Xvfb on a free display from :100 up, types through xdotool, reads windows back through Xlib.
 #include "support/x_server.h"
 
 #include <X11/Xatom.h>
@@ -28,47 +28,60 @@ bool OnPath(const std::string& program) {
 
 }  // namespace
 
-std::unique_ptr<XServer> XServer::Start(int width, int height, std::string& why) {
+int XServer::FirstDisplayToTry() { return FirstDisplay + static_cast<int>(getpid() % DisplaySpread); }
+
+std::unique_ptr<XServer> XServer::Start(int width, int height, std::string& why, int firstDisplay) {
   for (const char* program : {"Xvfb", "xdotool"}) {
     if (!OnPath(program)) {
       why = std::string(program) + " is not installed";
       return nullptr;
     }
   }
-  int ends[2];
-  if (pipe(ends) != 0) {
-    why = "pipe failed";
-    return nullptr;
-  }
-  std::unique_ptr<XServer> server(new XServer());
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server->pid_ = fork();
-  if (server->pid_ == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);  // No server outlives a test that died.
+  // Xvfb given a display number takes that one or exits at once when another server holds it; with
+  // -displayfd it writes the number back only once it accepts connections. A taken number is
+  // passed over for the next.
+  for (int attempt = 0; attempt < DisplayAttempts; ++attempt) {
+    const int display = FirstDisplay + (firstDisplay - FirstDisplay + attempt) % DisplaySpread;
+    int ends[2];
+    if (pipe(ends) != 0) {
+      why = "pipe failed";
+      return nullptr;
+    }
+    std::unique_ptr<XServer> server(new XServer());
+    server->pid_ = fork();
+    if (server->pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // No server outlives a test that died.
+      close(ends[0]);
+      const std::string name = ":" + std::to_string(display);
+      const std::string fd = std::to_string(ends[1]);
+      std::freopen("/dev/null", "w", stderr);
+      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    std::string number;
+    char c;
+    while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
     close(ends[0]);
-    const std::string fd = std::to_string(ends[1]);
-    std::freopen("/dev/null", "w", stderr);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
+    if (number.empty()) {  // The server exited: the display is taken (or Xvfb cannot start at all).
+      waitpid(server->pid_, nullptr, 0);
+      server->pid_ = -1;
+      continue;
+    }
+    server->name_ = ":" + number;
+    XSetErrorHandler(IgnoreXError);
+    server->display_ = XOpenDisplay(server->name_.c_str());
+    if (!server->display_) {
+      why = "cannot connect to Xvfb at " + server->name_;
+      return nullptr;
+    }
+    return server;
   }
-  close(ends[1]);
-  std::string number;
-  char c;
-  while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
-  close(ends[0]);
-  if (number.empty()) {
-    why = "Xvfb did not start";
-    return nullptr;
-  }
-  server->name_ = ":" + number;
-  XSetErrorHandler(IgnoreXError);
-  server->display_ = XOpenDisplay(server->name_.c_str());
-  if (!server->display_) {
-    why = "cannot connect to Xvfb at " + server->name_;
-    return nullptr;
-  }
-  return server;
+  why = "Xvfb did not start on :" + std::to_string(firstDisplay) + " nor on the " + std::to_string(DisplayAttempts - 1) +
+        " displays after it (run Xvfb :" + std::to_string(firstDisplay) + " to see why)";
+  return nullptr;
 }
 
 XServer::~XServer() {

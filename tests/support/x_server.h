@@ -22,8 +22,18 @@ struct WindowArea {
 
 class XServer {
  public:
-  // Null, with the reason, when Xvfb or xdotool is missing or the server does not start.
-  static std::unique_ptr<XServer> Start(int width, int height, std::string& why);
+  // Displays below this are left to people and to tools that take a fixed number (:0, :1, :99).
+  static constexpr int FirstDisplay = 100;
+  static constexpr int DisplaySpread = 900;    // Displays from FirstDisplay up to FirstDisplay + 899.
+  static constexpr int DisplayAttempts = 64;   // Taken displays passed over before giving up.
+  // Where this process starts looking: spread by process id, so that test runs side by side
+  // rarely try the same display first.
+  static int FirstDisplayToTry();
+
+  // A server on the first free display from `firstDisplay` on; null, with the reason, when Xvfb
+  // or xdotool is missing or no server starts.
+  static std::unique_ptr<XServer> Start(int width, int height, std::string& why,
+                                        int firstDisplay = FirstDisplayToTry());
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;

@@ -2,10 +2,17 @@
 // the indices and palette it was given, at the screen's size and at sizes whose rows are short.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { crc32 } from 'node:zlib';
+import { gzipSync } from 'node:zlib';
 
 import { encodeIndexedPng } from '../../web/indexed_png.js';
 import { readIndexedPng } from './support/indexed_png.mjs';
+
+// zlib's CRC-32 of `bytes`, read from the gzip trailer that carries it: the CRC is computed by a
+// code path of its own, not the page's, and works on every Node.js the tests support.
+function crc32(bytes) {
+  const gzip = gzipSync(bytes);
+  return gzip.readUInt32LE(gzip.length - 8);
+}
 
 function chunksOf(file) {
   const chunks = [];

@@ -26,6 +26,7 @@ Pacer::Pacer(FrontEnd& frontEnd, FramePresenter& presenter, VirtualClock& clock,
 void Pacer::Charge() {
   chargingNormal_ = ChargesNormal();
   charged_ = chargingNormal_ ? normalCosts_ : costs_;
+  cheapest_ = charged_.Cheapest();
 }
 
 void Pacer::Start() {

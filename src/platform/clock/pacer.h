@@ -32,7 +32,7 @@ class Pacer {
 
   // What an operation costs at the current speed. Inline: every drawing call asks.
   VirtualNanos Cost(Operation op, int pixels) const { return charged_.Cost(op, pixels); }
-  VirtualNanos CheapestCall() const { return charged_.Cheapest(); }  // The least any call costs now.
+  VirtualNanos CheapestCall() const { return cheapest_; }  // The least any call costs now.
   double Speed() const { return costs_.Speed(); }
   bool Paused() const { return paused_; }
   bool HoldsToWallClock() const { return realTime_; }
@@ -90,6 +90,7 @@ class Pacer {
   bool waitingForTime_ = false;
   bool chargingNormal_ = false;  // charged_ holds the speed-1 costs, else the speed's.
   CostModel charged_;            // A copy, so that Cost reads it where the platform's other state is.
+  VirtualNanos cheapest_ = 0;    // charged_.Cheapest().
   bool paused_ = false;
   WallClock::time_point wallBase_;  // The wall time at which virtual time was virtualBase_.
   VirtualNanos virtualBase_ = 0;

@@ -20,6 +20,9 @@ struct Slot {
 };
 
 std::array<Slot, NSIG> slots;
+// Set by the first signal of any pipe, never cleared: until then Pending is one load, which the
+// platform asks at every checkpoint of its timeline; after it, the slots are looked at one by one.
+std::atomic<int> anyArrived{0};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
 
@@ -27,6 +30,7 @@ void OnSignal(int number) {
   Slot& slot = slots[static_cast<std::size_t>(number)];
   slot.inHandler.fetch_add(1);
   slot.arrived.store(1);
+  anyArrived.store(1);
   if (const int end = slot.writeEnd.load(); end >= 0) {
     const int savedErrno = errno;  // The interrupted code may be about to read errno.
     const char byte = 1;
@@ -96,6 +100,7 @@ SignalPipe::~SignalPipe() {
 }
 
 bool SignalPipe::Pending() const {
+  if (anyArrived.load() == 0) return false;
   for (const int number : signals_) {
     if (slots[static_cast<std::size_t>(number)].arrived.load() != 0) return true;
   }

@@ -123,9 +123,9 @@ struct StepRange {
   std::int64_t last;
 };
 
-// Walks steps first..last of the octant (first >= 1), and no further than its end (x <= y). Int
-// coordinates when centre +- radius fits in one, which the common circles near the screen do.
-template <typename Coordinate, bool WholeOctant = false>
+// Walks steps first..last of a large circle's octant (first >= 1), and no further than its end
+// (x <= y).
+template <typename Coordinate>
 int TraceOctantSteps(std::uint8_t* pixels, Coordinate cx, Coordinate cy, Coordinate radius, StepRange steps,
                      std::uint8_t color) {
   Coordinate x = static_cast<Coordinate>(steps.first);
@@ -149,7 +149,7 @@ int TraceOctantSteps(std::uint8_t* pixels, Coordinate cx, Coordinate cy, Coordin
   }
   const std::int64_t last = steps.last;
   int painted = 0;
-  for (; x < y && (WholeOctant || x <= last); ++x) {  // Eight distinct points a step.
+  for (; x < y && x <= last; ++x) {  // Eight distinct points a step.
     painted += PlotRowPair(pixels, cy + y, cx - x, cx + x, color);
     painted += PlotRowPair(pixels, cy - y, cx - x, cx + x, color);
     painted += PlotRowPair(pixels, cy + x, cx - y, cx + y, color);
@@ -161,9 +161,69 @@ int TraceOctantSteps(std::uint8_t* pixels, Coordinate cx, Coordinate cy, Coordin
       --y;
     }
   }
-  if (x == y && (WholeOctant || x <= last)) {  // On the diagonal: four, and the octant ends.
+  if (x == y && x <= last) {  // On the diagonal: four, and the octant ends.
     painted += PlotRowPair(pixels, cy + x, cx - x, cx + x, color);
     painted += PlotRowPair(pixels, cy - x, cx - x, cx + x, color);
+  }
+  return painted;
+}
+
+// A small circle across the screen's edges: its octant walked once into a list of y by step, then
+// each of the eight mirror images stored over the steps where it is on the screen, with no test
+// per point. Along the octant x grows and y never does, so each image's coordinates move one way
+// only: the steps that put it on the screen are one run, found by searching the list.
+constexpr int SmallRadius = 4096;
+constexpr int MaxOctantSteps = SmallRadius * 3 / 4;  // x < y stops by r / sqrt(2).
+
+// Out of line: its list is a few pages of stack, which the caller's frame should not carry for the
+// circles on the screen.
+[[gnu::noinline]] int TraceSmallCircleClipped(std::uint8_t* pixels, int cx, int cy, int radius, std::uint8_t color) {
+  std::array<std::int16_t, MaxOctantSteps> ys;  // ys[i]: y at step x = i + 1, for the steps with x < y.
+  int steps = 0;
+  MidpointStep step(radius);
+  step.Next();
+  for (; step.x < step.y; step.Next()) ys[static_cast<std::size_t>(steps++)] = static_cast<std::int16_t>(step.y);
+  int painted = 0;
+  if (step.x == step.y) {  // On the diagonal: four points, each tested.
+    for (const int dy : {-step.x, step.x}) {
+      for (const int dx : {-step.x, step.x}) {
+        if (!Surface::Contains(cx + dx, cy + dy)) continue;
+        pixels[(cy + dy) * ScreenWidth + cx + dx] = color;
+        ++painted;
+      }
+    }
+  }
+  if (steps == 0) return painted;
+  const std::int16_t* const first = ys.data();
+  const std::int16_t* const end = first + steps;
+  // The steps [from, to) whose x (= step + 1) lies in [low, high].
+  const auto alongX = [&](int low, int high, int& from, int& to) {
+    from = std::clamp(low - 1, 0, steps);
+    to = std::clamp(high, 0, steps);
+  };
+  // The steps [from, to) whose y lies in [low, high]: ys never grows.
+  const auto alongY = [&](int low, int high, int& from, int& to) {
+    from = static_cast<int>(std::partition_point(first, end, [high](std::int16_t y) { return y > high; }) - first);
+    to = static_cast<int>(std::partition_point(first, end, [low](std::int16_t y) { return y >= low; }) - first);
+  };
+  for (const int sx : {1, -1}) {
+    for (const int sy : {1, -1}) {
+      // (cx + sx x, cy + sy y): x along the columns, y along the rows.
+      int fromX, toX, fromY, toY;
+      alongX(sx > 0 ? -cx : cx - (ScreenWidth - 1), sx > 0 ? ScreenWidth - 1 - cx : cx, fromX, toX);
+      alongY(sy > 0 ? -cy : cy - (ScreenHeight - 1), sy > 0 ? ScreenHeight - 1 - cy : cy, fromY, toY);
+      for (int i = std::max(fromX, fromY); i < std::min(toX, toY); ++i) {
+        pixels[(cy + sy * ys[static_cast<std::size_t>(i)]) * ScreenWidth + cx + sx * (i + 1)] = color;
+        ++painted;
+      }
+      // (cx + sx y, cy + sy x): y along the columns, x along the rows.
+      alongY(sx > 0 ? -cx : cx - (ScreenWidth - 1), sx > 0 ? ScreenWidth - 1 - cx : cx, fromY, toY);
+      alongX(sy > 0 ? -cy : cy - (ScreenHeight - 1), sy > 0 ? ScreenHeight - 1 - cy : cy, fromX, toX);
+      for (int i = std::max(fromX, fromY); i < std::min(toX, toY); ++i) {
+        pixels[(cy + sy * (i + 1)) * ScreenWidth + cx + sx * ys[static_cast<std::size_t>(i)]] = color;
+        ++painted;
+      }
+    }
   }
   return painted;
 }
@@ -184,8 +244,8 @@ int TraceCircleClipped(Surface& surface, int centerX, int centerY, int radius, s
   int painted = plotOne(cx, cy + r) + plotOne(cx, cy - r) + plotOne(cx + r, cy) + plotOne(cx - r, cy);
   // A small circle's octant is walked whole: it is shorter than the four stretches could be.
   constexpr int Near = 1 << 29;
-  if (radius <= 4096 && centerX > -Near && centerX < Near && centerY > -Near && centerY < Near) {
-    return painted + TraceOctantSteps<int, true>(pixels, centerX, centerY, radius, {1, radius}, color);
+  if (radius <= SmallRadius && centerX > -Near && centerX < Near && centerY > -Near && centerY < Near) {
+    return painted + TraceSmallCircleClipped(pixels, centerX, centerY, radius, color);
   }
   // Steps whose columns cx +- x or rows cy +- x lie on the screen, in order, overlaps merged.
   std::array<StepRange, 4> ranges = {{

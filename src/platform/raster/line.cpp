@@ -68,6 +68,28 @@ Stretch StepsWithOffsets(std::int64_t low, std::int64_t high, std::uint64_t majo
   return steps;
 }
 
+// A short line on the screen is mostly its set-up: its minor offsets m(i) come from a table of
+// every line up to this many steps, and each pixel's address from its step alone.
+constexpr int TabledSteps = 16;
+constexpr std::size_t TableRow = TabledSteps + 1;
+constexpr auto MinorOffsets = [] {
+  std::array<std::array<std::uint8_t, TableRow>, TableRow * TableRow> table{};  // [major * TableRow + minor][step]
+  for (int major = 1; major <= TabledSteps; ++major) {
+    for (int minor = 0; minor <= major; ++minor) {
+      for (int i = 0; i <= major; ++i) {
+        table[static_cast<std::size_t>(major) * TableRow + static_cast<std::size_t>(minor)][static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>((2 * i * minor + major) / (2 * major));
+      }
+    }
+  }
+  return table;
+}();
+
+void WalkTabled(std::uint8_t* pixel, const std::uint8_t* offsets, std::int64_t count, std::ptrdiff_t majorStep,
+                std::ptrdiff_t minorStep, std::uint8_t color) {
+  for (std::int64_t i = 0; i < count; ++i) pixel[i * majorStep + offsets[i] * minorStep] = color;
+}
+
 void WalkStraight(std::uint8_t* pixel, std::int64_t count, std::ptrdiff_t step, std::uint8_t color) {
   for (; count > 0; --count, pixel += step) *pixel = color;
 }
@@ -198,7 +220,8 @@ int DrawLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colo
   Stretch visible{0, major};
   std::int64_t offset = 0;     // m(first visible step)
   std::int64_t error = major;  // (2iS + L) mod 2L there
-  if (!Surface::Contains(x1, y1) || !Surface::Contains(x2, y2)) {
+  const bool whole = Surface::Contains(x1, y1) && Surface::Contains(x2, y2);
+  if (!whole) {
     const Stretch alongMajor = OnScreenSteps(a1, stepA, major, limitA);
     std::int64_t low = stepB > 0 ? -b1 : b1 - (limitB - 1);
     std::int64_t high = stepB > 0 ? limitB - 1 - b1 : b1;
@@ -229,7 +252,10 @@ int DrawLine(Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colo
 
   constexpr std::int64_t WalksFrom = 8;  // Shorter stretches go pixel by pixel.
   constexpr std::int64_t RowsFrom = 3;    // Shallower than 1:3, rows beat the fixed-point walk.
-  if (minor == 0 && xMajor) {
+  if (whole && major <= TabledSteps) {
+    const std::size_t line = static_cast<std::size_t>(major) * TableRow + static_cast<std::size_t>(minor);
+    WalkTabled(pixel, MinorOffsets[line].data(), count, majorStep, minorStep, color);
+  } else if (minor == 0 && xMajor) {
     std::memset(stepA > 0 ? pixel : pixel - (count - 1), color, static_cast<std::size_t>(count));
   } else if (minor == 0) {
     WalkStraight(pixel, count, majorStep, color);

@@ -70,6 +70,21 @@ TEST(LineEquivalence, RandomLinesMatchThePlainLoopPixelForPixel) {
   }
 }
 
+// Every line of up to 18 steps each way from a point, wholly on the screen (the short lines' own
+// way) or reaching just past an edge or a corner.
+TEST(LineEquivalence, EveryShortLineMatches) {
+  Surface surface;
+  for (const auto& [x1, y1] : {std::pair{400, 300}, std::pair{17, 17}, std::pair{782, 582}, std::pair{3, 590}}) {
+    for (int dx = -18; dx <= 18; ++dx) {
+      for (int dy = -18; dy <= 18; ++dy) {
+        const int x2 = x1 + dx, y2 = y1 + dy;
+        ASSERT_NO_FATAL_FAILURE(ExpectSamePixels(surface, x1, y1, x2, y2, ReferenceLine(x1, y1, x2, y2)));
+        ASSERT_NO_FATAL_FAILURE(ExpectSamePixels(surface, x2, y2, x1, y1, ReferenceLine(x2, y2, x1, y1)));
+      }
+    }
+  }
+}
+
 // Horizontal, vertical, diagonal and nearly so, through random points, to random lengths both ways:
 // the special cases of the drawing and their neighbours.
 TEST(LineEquivalence, AxisAndDiagonalLinesAndTheirNeighboursMatch) {

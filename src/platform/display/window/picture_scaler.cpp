@@ -1,6 +1,7 @@
 // Scaling by tables of taps: one per column and one per row of the place, built once per placement.
 // Each screen row is scaled across into a line, kept from frame to frame: a row that changed has
-// only the columns that read its changed pixels scaled again. A row of the place is then a copy of
+// only the columns that read its changed pixels scaled again (at 1x there are no lines: the
+// place's pixels are looked up straight from the screen). A row of the place is then a copy of
 // a line, or two lines blended. Only a row whose taps fall where a block edge cuts a place pixel in
 // two is blended, and within a line only such columns: the blocks themselves are copies.
 #include "platform/display/window/picture_scaler.h"
@@ -41,7 +42,8 @@ PictureScaler::PictureScaler(const PicturePlacement& placement)
       groups_(Groups(columns_)),
       identity_(!placement.smooth && placement.width == ScreenWidth),
       chunkWidth_(std::max(1, (placement.width + Chunks * ChunkStep - 1) / (Chunks * ChunkStep)) * ChunkStep),
-      lines_(static_cast<std::size_t>(ScreenHeight) * static_cast<std::size_t>(std::max(placement.width, 0))),
+      // At 1x a place pixel is its screen pixel's colour: no lines to keep.
+      lines_(identity_ ? 0 : static_cast<std::size_t>(ScreenHeight) * static_cast<std::size_t>(std::max(placement.width, 0))),
       lineKnown_(ScreenHeight, false),
       checkedIn_(ScreenHeight, 0),
       changed_(ScreenHeight, 0),
@@ -131,7 +133,6 @@ PictureScaler::ChunkMask PictureScaler::ChunksOf(int from, int to) const {
 }
 
 void PictureScaler::Rescale(ScalingPath path, const std::uint8_t* row, std::uint32_t* line, int from, int to) {
-  if (identity_) return ExpandSpan(path, row + from, lineColors_, to - from, line + from);
   const Tap end = columns_[static_cast<std::size_t>(to) - 1];
   const int sourceFrom = columns_[static_cast<std::size_t>(from)].first;
   const int sourceTo = std::min(ScreenWidth, end.first + 1 + (end.weight > 0));
@@ -145,11 +146,11 @@ PictureScaler::ChunkMask PictureScaler::Refresh(ScalingPath path, const Surface&
   const auto index = static_cast<std::size_t>(row);
   if (checkedIn_[index] == draws_) return changed_[index];
   checkedIn_[index] = draws_;
-  std::uint32_t* line = lines_.data() + index * static_cast<std::size_t>(placement_.width);
+  std::uint32_t* line = identity_ ? nullptr : lines_.data() + index * static_cast<std::size_t>(placement_.width);
   const std::uint8_t* now = screen.Row(row);
   std::uint8_t* was = linesFrom_.Row(row);
   if (!lineKnown_[index]) {
-    Rescale(path, now, line, 0, placement_.width);
+    if (!identity_) Rescale(path, now, line, 0, placement_.width);
     std::memcpy(was, now, ScreenWidth);
     lineKnown_[index] = true;
     return changed_[index] = ChunksOf(0, placement_.width);
@@ -169,8 +170,10 @@ PictureScaler::ChunkMask PictureScaler::Refresh(ScalingPath path, const Surface&
     while (x + Word < ScreenWidth && Difference(was + x + Word, now + x + Word) != 0) x += Word;
     const int end = x + Word - std::countl_zero(Difference(was + x, now + x)) / 8;
     int from = first, to = end;
-    if (!identity_) Span(columns_, first, end, from, to);
-    if (from < to) Rescale(path, now, line, from, to);
+    if (!identity_) {
+      Span(columns_, first, end, from, to);
+      if (from < to) Rescale(path, now, line, from, to);
+    }
     std::memcpy(was + first, now + first, static_cast<std::size_t>(end - first));
     changed |= ChunksOf(from, to);
   }
@@ -192,7 +195,7 @@ void PictureScaler::DrawBy(ScalingPath path, const Surface& screen, const Packed
     ChunkMask write = Refresh(path, screen, tap.first);
     if (tap.weight) write |= Refresh(path, screen, tap.first + 1);
     write = changedOnly ? write & inPart : inPart;
-    const std::uint32_t* upper = LineOf(tap.first);
+    const std::uint32_t* upper = identity_ ? nullptr : LineOf(tap.first);
     const std::uint32_t* lower = tap.weight ? LineOf(tap.first + 1) : nullptr;
     std::uint32_t* out = topLeft + (y - part.top) * pitch;
     // Each run of chunks to write, cut to the part.
@@ -203,7 +206,8 @@ void PictureScaler::DrawBy(ScalingPath path, const Surface& screen, const Packed
       const int from = std::max(part.left, first * chunkWidth_);
       const int to = std::min(partEnd, end * chunkWidth_);
       std::uint32_t* target = out + (from - part.left);
-      if (lower) BlendDown(path, upper + from, lower + from, static_cast<std::uint32_t>(tap.weight), to - from, target);
+      if (identity_) ExpandSpan(path, screen.Row(tap.first) + from, colors, to - from, target);
+      else if (lower) BlendDown(path, upper + from, lower + from, static_cast<std::uint32_t>(tap.weight), to - from, target);
       else CopyDown(path, upper + from, to - from, target);
     }
   }
