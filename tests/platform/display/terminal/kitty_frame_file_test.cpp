@@ -14,28 +14,13 @@
 #include <fstream>
 #include <string>
 
+#include "support/base64_decode.h"
 #include "support/test_platform.h"
 
 namespace {
 
+using testing_support::Base64Decode;
 using platform::KittyFrameFile;
-
-std::string Decoded(std::string_view base64) {
-  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (const char c : base64) {
-    if (c == '=') break;
-    buffer = (buffer << 6) | static_cast<unsigned>(alphabet.find(c));
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-    }
-  }
-  return bytes;
-}
 
 class KittyFrameFiles : public ::testing::Test {
  protected:
@@ -75,8 +60,8 @@ TEST_F(KittyFrameFiles, MadePrivateInMemoryAndNamedByTheQuery) {
     ASSERT_TRUE(query.starts_with("\x1b_G") && query.ends_with("\x1b\\")) << query;
     const std::string body = query.substr(3, query.size() - 5);
     EXPECT_EQ(body.substr(0, body.find(';')), "i=32,s=1,v=1,a=q,t=f,f=24,S=3");
-    EXPECT_EQ(Decoded(body.substr(body.find(';') + 1)), path.string());
-    EXPECT_EQ(Decoded(file->EncodedPath()), path.string());
+    EXPECT_EQ(Base64Decode(body.substr(body.find(';') + 1)), path.string());
+    EXPECT_EQ(Base64Decode(file->EncodedPath()), path.string());
     file.reset();
     EXPECT_FALSE(std::filesystem::exists(path)) << "removed with its owner";
   }

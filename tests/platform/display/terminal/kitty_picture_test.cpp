@@ -17,11 +17,13 @@
 
 #include "platform/display/terminal/picture_scale.h"
 
+#include "support/base64_decode.h"
 #include "support/png_reader.h"
 #include "support/test_platform.h"
 
 namespace {
 
+using testing_support::Base64Decode;
 using platform::DefaultPalette;
 using platform::KittyFrameFile;
 using platform::KittyPicture;
@@ -58,23 +60,6 @@ std::vector<Command> Commands(const std::string& out) {
     commands.push_back(command);
   }
   return commands;
-}
-
-std::string Base64Decode(const std::string& text) {
-  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    buffer = (buffer << 6) | static_cast<unsigned>(alphabet.find(c));
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-    }
-  }
-  return bytes;
 }
 
 // The PNG that a run of chunks carries, read back.
