@@ -5,9 +5,9 @@
 // 80x24 the picture, smaller than the screen, must be the snapshot reduced by the program's own
 // rule, every line and letter in place; and xterm's picture must grow with its window.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <signal.h>  // Required for: kill(), SIGTERM
+#include <sys/wait.h>  // Required for: waitpid(), wait()
+#include <unistd.h>  // Required for: fork(), execl(), _exit(), read()
 
 #include <chrono>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // libpng reader for the tests.
 #include "support/png_reader.h"
 
-#include <png.h>
+#include <png.h>  // Required for: png_create_read_struct(), png_structp, png_get_*, png_set_*
 
 #include <cstring>
 #include <fstream>

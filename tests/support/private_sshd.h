@@ -3,7 +3,7 @@
 // the test. It logs in the user running the test, by key only.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/types.h>  // Required for: pid_t
 
 #include <filesystem>
 #include <memory>
