@@ -42,6 +42,7 @@ class KittyPicture final : public PictureWriter {
   std::optional<PictureScale> scale_;
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> shown_;  // The picture as kitty holds it, at its own size.
+  std::vector<std::uint8_t> rowColors_;  // One row of an edit through the file, as colours.
   std::string png_;
   std::string payload_;
 };
