@@ -3,7 +3,6 @@
 // terminal. Over a link kitty cannot read it, says so when asked, and frames go as PNGs instead.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
