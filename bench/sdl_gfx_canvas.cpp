@@ -1,8 +1,8 @@
 // Sets up SDL2_gfx on an indexed surface with our palette, so both sides write the same bytes.
 #include "sdl_gfx_canvas.h"
 
-#include <SDL.h>
-#include <SDL2_gfxPrimitives.h>
+#include <SDL.h>  // Required for: SDL_CreateRGBSurfaceWithFormat(), SDL_CreateSoftwareRenderer()
+#include <SDL2_gfxPrimitives.h>  // Required for: lineColor(), circleColor()
 
 #include <stdexcept>
 #include <string>

@@ -2,7 +2,8 @@
 // bytes a second it writes, the frames a second it sends and could send, and the share of a core
 // it spends, at 160x50 cells of 8x17 pixels. Each scene is the demo's own run, recorded headless
 // on its virtual clock at 30 frames a second, then replayed through the picture writer as the
-// front end does: the changed box of each frame, then only what changed. The floor beside them is
+// front end does: the changed box of each frame, then only what changed (kitty on this machine also
+// through its frame file, whose bytes never pass the terminal). The floor beside them is
 // the plain half-block writer drawing every frame whole, measured in the same run.
 #include <benchmark/benchmark.h>
 
@@ -47,10 +48,12 @@ struct Mode {
   const char* name;
   OutputMode mode;
   bool whole = false;  // Every frame drawn whole, nothing remembered: the floor.
+  bool frameFile = false;  // Kitty on this machine, reading the frames from a file in memory.
 };
 
 const std::vector<Mode> Modes = {
     {"kitty", {PictureKind::Kitty, ColorDepth::Truecolor}},
+    {"kitty_frame_file", {PictureKind::Kitty, ColorDepth::Truecolor}, false, true},
     {"sixel", {PictureKind::Sixel, ColorDepth::Truecolor}},
     {"sixel_overlays", {PictureKind::Sixel, ColorDepth::Truecolor, true}},  // As in xterm.
     {"halfblocks_truecolor", {PictureKind::HalfBlocks, ColorDepth::Truecolor}},
@@ -100,7 +103,8 @@ void ReplayScene(benchmark::State& state, const Scene& scene, const Mode& mode, 
   std::string out;
   double bytes = 0, sent = 0;
   for (auto _ : state) {
-    const std::unique_ptr<PictureWriter> writer = MakePictureWriter(mode.mode, environment);
+    const std::unique_ptr<PictureWriter> writer =
+        MakePictureWriter(mode.mode, environment, mode.frameFile ? KittyFrameFile::Create(environment) : nullptr);
     const PictureLayout layout = FitPictureLayout(mode.mode, BenchTerminal);
     writer->SetLayout(layout);
     bytes = sent = 0;
@@ -114,6 +118,7 @@ void ReplayScene(benchmark::State& state, const Scene& scene, const Mode& mode, 
         writer->Write(frames[i], DefaultPalette(), changed, out);
       }
       benchmark::DoNotOptimize(out.data());
+      writer->FrameDrawn();  // The terminal answers each frame before the next.
       bytes += static_cast<double>(out.size());
       sent += out.empty() ? 0 : 1;
     }

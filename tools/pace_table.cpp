@@ -1,7 +1,7 @@
 // Each row of the pace table measured by scripted runs of the whole program.
 #include "tools/pace_table.h"
 
-#include <png.h>
+#include <png.h>  // Required for: png_image
 
 #include <cmath>
 #include <cstdlib>

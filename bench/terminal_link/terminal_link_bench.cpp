@@ -4,9 +4,9 @@
 // measures, during the pixel fade, how long a key takes to show on the screen (the fade stops and
 // the fades menu is drawn; min/median/max of five), how long Ctrl+C takes to give the shell back,
 // the frames a second the screen shows and the share of a core the program spends.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <signal.h>  // Required for: kill(), SIGTERM
+#include <sys/wait.h>  // Required for: waitpid()
+#include <unistd.h>  // Required for: fork(), execl(), _exit(), sleep()
 
 #include <algorithm>
 #include <chrono>

@@ -2,12 +2,12 @@
 // file, and stamps the first. The process itself is the unmodified program.
 #include "bench/window/present_counter.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <time.h>
-#include <unistd.h>
+#include <SDL.h>  // Required for: SDL_RenderPresent(), SDL_UpdateWindowSurface(), SDL_UpdateWindowSurfaceRects()
+#include <dlfcn.h>  // Required for: dlsym(), RTLD_NEXT
+#include <fcntl.h>  // Required for: open(), O_RDWR
+#include <sys/mman.h>  // Required for: mmap()
+#include <time.h>  // Required for: clock_gettime(), timespec, CLOCK_MONOTONIC
+#include <unistd.h>  // Required for: close()
 
 #include <cstdlib>
 

@@ -5,14 +5,14 @@
 // of 1920x1080 and 3840x2160, the best of a few alternating runs of each. Every run is the real
 // program under a private Xvfb, its presents counted by a preloaded counter (SDL's present calls),
 // its CPU and wake-ups read from /proc.
-#include <SDL.h>
-#include <X11/Xlib.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
+#include <SDL.h>  // Required for: SDL_Init(), SDL_CreateWindow(), SDL_Surface, SDL_Event
+#include <X11/Xlib.h>  // Required for: Display
+#include <fcntl.h>  // Required for: open(), O_RDWR
+#include <signal.h>  // Required for: kill(), SIGTERM
+#include <sys/mman.h>  // Required for: mmap(), munmap()
+#include <sys/wait.h>  // Required for: waitpid()
+#include <time.h>  // Required for: clock_gettime(), timespec, CLOCK_MONOTONIC
+#include <unistd.h>  // Required for: fork(), _exit(), read(), write()
 
 #include <algorithm>
 #include <chrono>

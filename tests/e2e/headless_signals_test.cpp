@@ -1,7 +1,7 @@
 // A headless run ended by a signal loses nothing: exit code 255, the trace complete to its last
 // line and in place, the recording closed with its trailer. A crash signal cannot let the run
 // finish its files, but leaves no temporary file behind.
-#include <signal.h>
+#include <signal.h>  // Required for: signal(), SIGTERM, SIGINT
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The real binary's output files and messages when the world is hostile: closed standard
 // streams, closed pipes, full disks, symbolic links and names of the files the run reads.
-#include <fcntl.h>
+#include <fcntl.h>  // Required for: open(), fcntl(), O_RDONLY, O_WRONLY
 #include <grp.h>    // Required for: setgroups()
 #include <sched.h>  // Required for: unshare()
-#include <signal.h>
+#include <signal.h>  // Required for: kill(), signal(), SIGTERM
 #include <sys/ioctl.h>  // Required for: ioctl(), FIONREAD
 #include <sys/mount.h>  // Required for: mount()
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/resource.h>  // Required for: setrlimit(), rlimit, RLIMIT_*
+#include <sys/stat.h>  // Required for: mkfifo()
+#include <sys/wait.h>  // Required for: waitpid(), wait(), WEXITSTATUS, WIFEXITED
+#include <unistd.h>  // Required for: fork(), execve(), _exit(), pipe()
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // 80x24 the picture, smaller than the screen, must be the snapshot reduced by the program's own
 // rule, every line and letter in place; and xterm's picture must grow with its window.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <signal.h>  // Required for: kill(), SIGTERM
+#include <sys/wait.h>  // Required for: waitpid(), wait()
+#include <unistd.h>  // Required for: fork(), execl(), _exit(), read()
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/display/terminal/picture_scale.h"
@@ -207,8 +208,9 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
   // Starts the emulator running the demo with no desktop in its environment, so that `auto`
   // chooses the terminal; the shell records the terminal's mode before and after, and the code.
   void Start() {
-    const std::string local =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY DROMB_SEED=1 '") + DROMB_DEMO_BINARY + "'";
+    // The shell that runs the demo tells its process id first, which the demo keeps.
+    const std::string local = std::string("sh -c \"echo \\$\\$ > demo.pid; exec env -u DISPLAY -u WAYLAND_DISPLAY "
+                                          "DROMB_SEED=1 '") + DROMB_DEMO_BINARY + "'\"";
     std::ofstream(directory_ / "run.sh") << "cd '" << directory_.string() << "'\n"
                                          << "stty -g > stty.before\n"
                                          << (demoCommand_.empty() ? local : demoCommand_) << "\n"
@@ -237,8 +239,9 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
     return {area.width, area.height, server_->Capture(area)};
   }
 
-  // Waits for the menu to show as the snapshot does; returns where the picture lies.
-  Placement ExpectMenu() {
+  // Waits for the menu (or `snapshot`, framed as the menu is) to show as the snapshot does;
+  // returns where the picture lies.
+  Placement ExpectMenu(const IndexedImage* snapshot = nullptr) {
     Placement placement;
     Comparison comparison;
     const bool shown = Eventually(
@@ -246,7 +249,7 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
           const Shot shot = Take();
           placement = FindPicture(shot, frameColor_);
           if (!placement.found) return false;
-          comparison = Compare(shot, placement, menu_);
+          comparison = Compare(shot, placement, snapshot ? *snapshot : menu_);
           return comparison.closeShare >= 0.97 && comparison.colorsNotFoundExact.empty();
         },
         std::chrono::seconds(20));
@@ -261,9 +264,22 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
     return std::stoi(ReadFile(directory_ / "rc"));
   }
 
-  // The termios mode as it was, and the picture gone with the alternate screen.
+  // The frame files that the demo run here has in /dev/shm (kitty's, where kitty reads them).
+  std::vector<std::filesystem::path> FrameFiles() {
+    std::vector<std::filesystem::path> files;
+    const std::string pid = ReadFile(directory_ / "demo.pid");
+    if (pid.empty() || !std::filesystem::is_directory("/dev/shm")) return files;
+    const std::string prefix = "dromb-demo-" + std::to_string(std::stol(pid)) + "-";
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+      if (entry.path().filename().string().starts_with(prefix)) files.push_back(entry.path());
+    }
+    return files;
+  }
+
+  // The termios mode as it was, the picture gone with the alternate screen, and no file left.
   void ExpectTerminalRestored() {
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(directory_ / "stty.after"); }));
+    EXPECT_EQ(FrameFiles(), std::vector<std::filesystem::path>{}) << "a frame file outlived the demo";
     EXPECT_EQ(ReadFile(directory_ / "stty.after"), ReadFile(directory_ / "stty.before"));
     EXPECT_TRUE(Eventually([&] { return !FindPicture(Take(), frameColor_).found; }, std::chrono::seconds(5)))
         << "the picture stays on the screen after the end";
@@ -363,6 +379,67 @@ Extent ExtentOf(int width, int height, const std::function<Rgb(int, int)>& at, R
   }
   return extent;
 }
+
+class FrameFileTerminals : public TerminalEmulators {};
+
+// kitty on this machine reads the frames from a file of the demo's: after a pixel fade sent that way
+// (every frame an edit of the whole picture), the fades menu drawn over it must be exactly the
+// headless snapshot's, and the file must be gone when the demo ends.
+TEST_P(FrameFileTerminals, ThePixelFadeThroughTheFileLeavesTheExactMenuAndNoFile) {
+  const testing_support::BinaryRun headless = testing_support::RunDemo(
+      directory_, {{"DROMB_VIDEO", "headless"}, {"DROMB_SEED", "1"}, {"DROMB_SCRIPT", "d wait shot:fades.png q q"}});
+  ASSERT_EQ(headless.exitCode, 0) << headless.err;
+  const IndexedImage fades = testing_support::ReadIndexedPng(directory_ / "fades.png");
+  Start();
+  const Placement placement = ExpectMenu();
+  if (!placement.found) return;
+  ASSERT_TRUE(server_->Type(window_, "d"));
+  ExpectMenu(&fades);
+  // The fades menu as kitty shows it, pixel for pixel, within the picture's frame.
+  const auto [left, top] = placement.Map(FrameLeft, FrameTop);
+  const auto [right, bottom] = placement.Map(FrameRight, FrameBottom);
+  const auto picture = [&, left = left, top = top, right = right, bottom = bottom] {
+    const Shot shot = Take();
+    std::vector<Rgb> pixels;
+    for (int y = top; y <= bottom && y < shot.height; ++y) {
+      for (int x = left; x <= right && x < shot.width; ++x) pixels.push_back(shot.At(x, y));
+    }
+    return pixels;
+  };
+  std::vector<Rgb> menu = picture();
+  EXPECT_TRUE(Eventually([&] { return std::exchange(menu, picture()) == menu; }, std::chrono::seconds(5)))
+      << "the fades menu never settles";
+  const long fadeShows = static_cast<long>(2000 * placement.scaleX * placement.scaleY);
+  ASSERT_TRUE(server_->Type(window_, "g"));
+  EXPECT_TRUE(Eventually([&] { return ColorfulPixels(Take(), placement) > fadeShows; }, std::chrono::seconds(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The fade's edits cover the whole picture: two slots of its colours.
+  const std::vector<std::filesystem::path> files = FrameFiles();
+  ASSERT_EQ(files.size(), 1u) << "kitty is not sent the frames through a file";
+  EXPECT_GE(std::filesystem::file_size(files[0]), 2 * 3 * static_cast<std::uintmax_t>(placement.scaleX * 800) *
+                                                      static_cast<std::uintmax_t>(placement.scaleY * 600) * 9 / 10);
+  ASSERT_TRUE(server_->Type(window_, "x"));  // Chooses nothing: the fades menu is drawn again.
+  ExpectMenu(&fades);
+  long differ = 0;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        const std::vector<Rgb> now = picture();
+        differ = 0;
+        for (std::size_t i = 0; i < std::min(now.size(), menu.size()); ++i) differ += !(now[i] == menu[i]);
+        return now.size() == menu.size() && differ == 0;
+      },
+      std::chrono::seconds(10)))
+      << differ << " pixels differ from the fades menu before the fade";
+  ASSERT_TRUE(server_->Type(window_, "q q"));
+  EXPECT_EQ(WaitForExit(), 0);
+  ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FrameFileTerminals, ::testing::Values(Case{Emulators[2], 160, 50}),
+                         [](const auto& paramInfo) {
+                           return std::string(paramInfo.param.emulator.name) + "_" + std::to_string(paramInfo.param.columns) +
+                                  "x" + std::to_string(paramInfo.param.rows);
+                         });
 
 class SmallTerminals : public TerminalEmulators {};
 

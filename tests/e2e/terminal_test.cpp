@@ -1,7 +1,7 @@
 // The real binary in a real terminal: tmux, with no desktop, so that `auto` picks the terminal.
 // It must draw, take keys, follow a resize, and leave the terminal as it found it on every way out.
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <signal.h>  // Required for: kill(), signal(), SIGTERM, SIGINT
 
 #include <chrono>
 #include <cstdio>

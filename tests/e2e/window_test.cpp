@@ -1,7 +1,7 @@
 // The window on a real X server, driven by real key events, checked by real screenshots.
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <signal.h>  // Required for: signal(), SIGTERM
 
 #include <chrono>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // hostile ones included, types keys and claims any size.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/types.h>  // Required for: pid_t
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 // giflib reader for the tests: DGifSlurp, then each image drawn over the previous canvas.
 #include "support/gif_reader.h"
 
-#include <gif_lib.h>
+#include <gif_lib.h>  // Required for: DGifOpen(), DGifSlurp(), GifFileType, DGifCloseFile()
 
 #include <algorithm>
 #include <cstring>

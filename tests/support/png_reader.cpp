@@ -1,7 +1,7 @@
 // libpng reader for the tests.
 #include "support/png_reader.h"
 
-#include <png.h>
+#include <png.h>  // Required for: png_create_read_struct(), png_structp, png_get_*, png_set_*
 
 #include <cstring>
 #include <fstream>
@@ -50,6 +50,13 @@ IndexedImage ReadIndexedPng(const std::filesystem::path& path) {
   int count = 0;
   png_get_PLTE(png, info, &entries, &count);
   for (int i = 0; i < count; ++i) image.palette.push_back({entries[i].red, entries[i].green, entries[i].blue});
+  png_bytep alpha = nullptr;
+  int alphaCount = 0;
+  if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr) & PNG_INFO_tRNS) {
+    for (int i = 0; i < alphaCount && image.transparent < 0; ++i) {
+      if (alpha[i] == 0) image.transparent = i;
+    }
+  }
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y) png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);

@@ -14,6 +14,7 @@ struct IndexedImage {
   int height = 0;
   std::vector<std::uint8_t> pixels;  // Row-major palette indices.
   std::vector<platform::Rgb> palette;
+  int transparent = -1;  // The first index that the transparency table makes fully transparent; -1: none.
 
   std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };

@@ -110,7 +110,16 @@ PrivateSshd::~PrivateSshd() {
 std::string PrivateSshd::Client(int port, const std::string& remoteCommand) const {
   return "ssh -F /dev/null -t -i " + ShellQuote((directory_ / "user").string()) + " -p " + std::to_string(port) +
          " -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o BatchMode=yes -o LogLevel=ERROR " +
-         UserName() + "@127.0.0.1 " + ShellQuote(remoteCommand);
+         UserName() + "@127.0.0.1 " + ShellQuote(AsOnAnotherMachine(remoteCommand));
+}
+
+std::string AsOnAnotherMachine(const std::string& command) {
+  static const bool apart =
+      std::system("unshare --mount sh -c 'mount -t tmpfs tmpfs /dev/shm' >/dev/null 2>&1") == 0;
+  if (!apart) return command;
+  return "unshare --mount sh -c " +
+         ShellQuote("mount -t tmpfs tmpfs /dev/shm && unset XDG_RUNTIME_DIR && exec sh -c \"$0\"") + " " +
+         ShellQuote(command);
 }
 
 }  // namespace testing_support

@@ -1,7 +1,7 @@
 // The CPU a running process has spent, for the benches that measure the real program.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/types.h>  // Required for: pid_t
 
 namespace testing_support {
 

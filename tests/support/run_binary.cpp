@@ -1,11 +1,11 @@
 // fork/exec with standard output and error redirected to files in the run's directory.
 #include "support/run_binary.h"
 
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <fcntl.h>  // Required for: open(), O_RDONLY, O_WRONLY
+#include <sys/prctl.h>  // Required for: prctl(), PR_SET_PDEATHSIG
+#include <signal.h>  // Required for: kill(), signal(), SIGKILL
+#include <sys/wait.h>  // Required for: waitpid(), WEXITSTATUS, WIFEXITED, WTERMSIG
+#include <unistd.h>  // Required for: fork(), execve(), _exit(), dup2()
 
 #include <chrono>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Runs the real dromb-demo binary as a user would, with a chosen environment and directory.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/types.h>  // Required for: pid_t
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 // Drops root's rights for a scope, so that tests of permissions mean something when run as root.
 #pragma once
 
-#include <unistd.h>
+#include <unistd.h>  // Required for: geteuid()
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,14 +1,14 @@
 // Starts Xvfb on a free display from :100 up, types through xdotool, reads windows back through Xlib.
 #include "support/x_server.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <X11/Xatom.h>  // Required for: XA_*, XInternAtom()
+#include <X11/Xlib.h>  // Required for: XOpenDisplay(), XCloseDisplay(), XGetImage(), XGetWindowAttributes()
+#include <X11/Xutil.h>  // Required for: XDestroyImage(), XGetPixel(), XImage
+#include <X11/extensions/XTest.h>  // Required for: XTestFakeKeyEvent(), XTestQueryExtension()
+#include <signal.h>  // Required for: kill(), SIGTERM, SIGKILL
+#include <sys/prctl.h>  // Required for: prctl(), PR_SET_PDEATHSIG
+#include <sys/wait.h>  // Required for: waitpid()
+#include <unistd.h>  // Required for: fork(), execlp(), _exit(), pipe()
 
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // screenshots through Xlib.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/types.h>  // Required for: pid_t
 
 #include <cstdint>
 #include <memory>

@@ -14,7 +14,6 @@
 #endif
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -25,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/crash_signals.h"
 #include "platform/display/quit_signals.h"
 #include "platform/files/stream_close.h"
+#include "platform/files/temporary_names.h"
 #include "platform/text/quote_value.h"
 
 namespace platform {
@@ -65,36 +64,6 @@ bool IsProtected(const std::filesystem::path& path) {
     if (file.device == status.st_dev && file.inode == status.st_ino) return true;
   }
   return false;
-}
-
-// The temporary files in the making, for a crash or an exit() from inside a library to remove.
-// The handler only reads the pointers, each to a name that lives until it is taken out again.
-std::array<std::atomic<const char*>, 16> temporaries{};
-
-void RemoveTemporaries() {
-  for (std::atomic<const char*>& slot : temporaries) {
-    if (const char* name = slot.load()) unlink(name);
-  }
-}
-
-void Remember(const char* name) {
-  static const bool guarded = [] {
-    RunOnCrash(RemoveTemporaries);
-    std::atexit(RemoveTemporaries);
-    return true;
-  }();
-  (void)guarded;
-  for (std::atomic<const char*>& slot : temporaries) {
-    const char* expected = nullptr;
-    if (slot.compare_exchange_strong(expected, name)) return;
-  }
-}
-
-void Forget(const char* name) {
-  for (std::atomic<const char*>& slot : temporaries) {
-    const char* expected = name;
-    if (slot.compare_exchange_strong(expected, nullptr)) return;
-  }
 }
 
 // "/dev/stdout", "/dev/fd/3", "/proc/self/fd/3": a name for one of this process's descriptors.
@@ -225,7 +194,7 @@ OutputFile::OutputFile(std::filesystem::path path, std::filesystem::path tempora
       stream_(stream),
       failure_(std::move(failure)),
       direct_(std::move(direct)) {
-  if (!temporary_.empty()) Remember(temporary_.c_str());
+  if (!temporary_.empty()) RememberTemporary(temporary_.c_str());
 }
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::filesystem::path& path, std::string_view failure,
@@ -294,7 +263,7 @@ OutputFile::~OutputFile() {
     std::fclose(stream_);
     if (!temporary_.empty()) unlink(temporary_.c_str());
   }
-  if (!temporary_.empty()) Forget(temporary_.c_str());
+  if (!temporary_.empty()) ForgetTemporary(temporary_.c_str());
 }
 
 bool OutputFile::CutShort() const { return direct_ && direct_->cutShort; }

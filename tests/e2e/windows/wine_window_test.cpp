@@ -2,7 +2,7 @@
 // key events from xdotool, Ctrl+F5's screenshot, and every way out with its exit code.
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <signal.h>  // Required for: SIGINT
 
 #include <chrono>
 #include <fstream>

@@ -3,7 +3,7 @@
 #include "platform/display/signal_pipe.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
+#include <poll.h>  // Required for: poll(), pollfd, POLLIN
 
 #include <chrono>
 #include <csignal>

@@ -2,7 +2,6 @@
 #include "platform/driver/driver_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <random>

@@ -1,7 +1,7 @@
 // Recordings decode back to the frames as shown, timed by virtual time, with only the changes written.
 #include "platform/snapshot/gif_recorder.h"
 
-#include <gif_lib.h>
+#include <gif_lib.h>  // Required for: DISPOSE_DO_NOT
 #include <gtest/gtest.h>
 
 #include <cstring>

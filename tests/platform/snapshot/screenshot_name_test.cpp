@@ -2,8 +2,8 @@
 #include "platform/snapshot/screenshot_name.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/stat.h>  // Required for: chmod()
+#include <unistd.h>  // Required for: read()
 
 #include <fstream>
 #include <vector>

@@ -11,10 +11,12 @@
 
 namespace platform {
 
-std::unique_ptr<PictureWriter> MakePictureWriter(OutputMode mode, char** environment) {
+std::unique_ptr<PictureWriter> MakePictureWriter(OutputMode mode, char** environment,
+                                                 std::unique_ptr<KittyFrameFile> kittyFile) {
   switch (mode.picture) {
     // The process id keeps the image apart from those of other programs in the same window.
-    case PictureKind::Kitty: return std::make_unique<KittyPicture>(static_cast<unsigned>(getpid()) % 0x7FFFFFFFu + 1);
+    case PictureKind::Kitty:
+      return std::make_unique<KittyPicture>(static_cast<unsigned>(getpid()) % 0x7FFFFFFFu + 1, std::move(kittyFile));
     case PictureKind::Sixel: return std::make_unique<SixelPicture>(mode.sixelOverlays);
     case PictureKind::Iterm: return std::make_unique<ItermPicture>();
     case PictureKind::Symbols: return std::make_unique<SymbolArt>(mode.colors);

@@ -201,9 +201,14 @@ void ProbeReplyParser::FinishStringReply() {
   const std::size_t semicolon = reply.find(';');
   if (semicolon == std::string_view::npos) return;
   const std::string_view keys = reply.substr(0, semicolon);
-  const bool ourId = keys == "i=31" || keys.starts_with("i=31,") || keys.ends_with(",i=31") ||
-                     keys.find(",i=31,") != std::string_view::npos;
-  if (ourId && reply.substr(semicolon + 1) == "OK") abilities_.kittyGraphics = true;
+  const auto answers = [&](std::string_view id) {
+    const std::string key = "i=" + std::string(id);
+    return keys == key || keys.starts_with(key + ",") || keys.ends_with("," + key) ||
+           keys.find("," + key + ",") != std::string_view::npos;
+  };
+  if (reply.substr(semicolon + 1) != "OK") return;
+  if (answers(KittyQueryId)) abilities_.kittyGraphics = true;
+  if (answers(KittyFileQueryId)) abilities_.kittyReadsFiles = true;
 }
 
 // "ESC [ ? 62 ; 4 c" lists the device's features; "ESC [ ? 2 ; 0 ; W ; H S" gives the

@@ -11,12 +11,17 @@ namespace platform {
 struct TerminalAbilities {
   bool answered = false;       // The primary device attributes came back: every reply is in.
   bool kittyGraphics = false;  // The graphics query was answered OK.
+  bool kittyReadsFiles = false;  // Kitty read the file that the frame file's query named.
   bool sixel = false;          // The device attributes list sixel graphics (parameter 4).
   int sixelMaxWidth = 0;       // The largest sixel image, in pixels; 0 when the terminal did not say.
   int sixelMaxHeight = 0;
   std::string version;         // The terminal's name and version, "XTerm(379)"; empty when not told.
   friend bool operator==(const TerminalAbilities&, const TerminalAbilities&) = default;
 };
+
+// The ids of kitty's graphics query and of the query whether it reads our frame file.
+inline constexpr std::string_view KittyQueryId = "31";
+inline constexpr std::string_view KittyFileQueryId = "32";
 
 // The queries, sent in one burst: kitty's graphics query, the largest sixel geometry, the
 // terminal's name and version, and the primary device attributes, which every terminal answers

@@ -17,6 +17,7 @@
 #include "platform/display/quit_signals.h"
 #include "platform/display/terminal/answer_pacing.h"
 #include "platform/display/terminal/frame_cadence.h"
+#include "platform/display/terminal/kitty_frame_file.h"
 #include "platform/display/terminal/output_mode.h"
 #include "platform/display/terminal/picture_writer.h"
 #include "platform/display/terminal/resize_signal.h"
@@ -95,13 +96,24 @@ bool TerminalFrontEnd::Open(std::string& reason) {
   answers_ = {};
   // The name and the device attributes are asked in any case, for the title and the frames' pace.
   // A multiplexer would take kitty's query for a title, and could not pass its answer back anyway.
-  if (!NeedsProbe(requested_)) Probe(IdentityQueries);
-  else Probe(InMultiplexer(environment_) ? ProbeQueriesWithoutKitty : ProbeQueries);
+  // Where kitty may be chosen it is also asked whether it reads a file of ours: only a kitty on
+  // this machine can.
+  const bool inMultiplexer = InMultiplexer(environment_);
+  std::unique_ptr<KittyFrameFile> kittyFile;
+  if (!inMultiplexer && (requested_ == TerminalMode::Auto || requested_ == TerminalMode::Kitty)) {
+    kittyFile = KittyFrameFile::Create(environment_);
+  }
+  std::string queries = kittyFile ? kittyFile->Query() : std::string();
+  if (!NeedsProbe(requested_)) queries += IdentityQueries;
+  else queries += inMultiplexer ? ProbeQueriesWithoutKitty : ProbeQueries;
+  Probe(queries);
   const OutputMode mode = ChooseOutputMode(requested_, answers_, environment_);
   std::unique_ptr<FrameCadence> cadence;
   if (answers_.answered) cadence = std::make_unique<AnswerPacing>();
   else cadence = std::make_unique<FixedFrameRate>(TerminalFramePeriod);
-  output_.emplace(mode, MakePictureWriter(mode, environment_), writer_, std::move(cadence));
+  // The file's slots are reused as the answers after the frames come, so it needs them too.
+  if (mode.picture != PictureKind::Kitty || !answers_.answered || !answers_.kittyReadsFiles) kittyFile.reset();
+  output_.emplace(mode, MakePictureWriter(mode, environment_, std::move(kittyFile)), writer_, std::move(cadence));
   feedback_.emplace(TitlesShown(environment_, answers_.version), OutputModeName(mode), &TerminalSession::Size);
   terminalGone_ = false;
   resizeSignal_->Take();

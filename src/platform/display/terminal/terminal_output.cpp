@@ -58,6 +58,7 @@ bool TerminalOutput::FrameWaiting() const {
 }
 
 void TerminalOutput::TerminalDrew() {
+  picture_->FrameDrawn();
   cadence_->TerminalDrew(now_());
   Pump();
 }

@@ -22,6 +22,13 @@ const std::vector<ReplyCase> Replies = {
     {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", {.answered = true, .kittyGraphics = true}},
     {"kitty_refusal", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", {.answered = true}},
     {"kitty_other_image", "\x1b_Gi=7;OK\x1b\\\x1b[?62;c", {.answered = true}},
+    // Kitty on this machine reads the frame file that the second query names; over a link it cannot.
+    {"kitty_reads_our_file", "\x1b_Gi=32;OK\x1b\\\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
+     {.answered = true, .kittyGraphics = true, .kittyReadsFiles = true}},
+    {"kitty_over_a_link",
+     "\x1b_Gi=32;EBADF:Failed to open file for graphics transmission with error: [2] No such file or "
+     "directory\x1b\\\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
+     {.answered = true, .kittyGraphics = true}},
     {"mlterm", "\x1b[?2;3;0S\x1b[?63;1;2;3;4;7;29c", {.answered = true, .sixel = true}},
     {"xterm_vt340", "\x1b[?2;0;1000;850S\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28;29c",
      {.answered = true, .sixel = true, .sixelMaxWidth = 1000, .sixelMaxHeight = 850, .version = "XTerm(379)"}},
@@ -48,6 +55,7 @@ TerminalAbilities Parse(const std::vector<std::string>& reads, std::string& keys
 void ExpectAbilities(const TerminalAbilities& got, const TerminalAbilities& expected, const std::string& where) {
   EXPECT_EQ(got.answered, expected.answered) << where;
   EXPECT_EQ(got.kittyGraphics, expected.kittyGraphics) << where;
+  EXPECT_EQ(got.kittyReadsFiles, expected.kittyReadsFiles) << where;
   EXPECT_EQ(got.sixel, expected.sixel) << where;
   EXPECT_EQ(got.sixelMaxWidth, expected.sixelMaxWidth) << where;
   EXPECT_EQ(got.sixelMaxHeight, expected.sixelMaxHeight) << where;
@@ -75,7 +83,9 @@ TEST(ProbeReplyParser, ByteByByteWithKeysBetweenReplies) {
   std::string keys;
   for (const char byte : input) parser.Feed(std::string_view(&byte, 1), keys);
   EXPECT_EQ(keys, "xyz");
-  ExpectAbilities(parser.Abilities(), {true, true, true, 1000, 850, ""}, "byte by byte");
+  ExpectAbilities(parser.Abilities(),
+                  {.answered = true, .kittyGraphics = true, .sixel = true, .sixelMaxWidth = 1000, .sixelMaxHeight = 850},
+                  "byte by byte");
   EXPECT_TRUE(parser.Finished());
 }
 

@@ -3,7 +3,7 @@
 #include "platform/display/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
+#include <iconv.h>  // Required for: iconv_open(), iconv(), iconv_close()
 
 #include <cctype>
 #include <string>
