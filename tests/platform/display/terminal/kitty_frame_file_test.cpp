@@ -91,7 +91,8 @@ TEST_F(KittyFrameFiles, SlotsArePageAlignedAndHoldWhatIsWritten) {
 }
 
 // A crash cannot run destructors: the crash handler removes the file before the signal takes its
-// course.
+// course. SIGILL because a sanitizer leaves its default course alone, where it would report a
+// SIGSEGV itself and end the process its own way.
 TEST_F(KittyFrameFiles, ACrashSignalRemovesIt) {
   int names[2];
   ASSERT_EQ(pipe(names), 0);
@@ -101,7 +102,7 @@ TEST_F(KittyFrameFiles, ACrashSignalRemovesIt) {
     std::unique_ptr<KittyFrameFile> file = KittyFrameFile::Create(none);
     const std::string path = file ? file->Path() : "";
     (void)!write(names[1], path.c_str(), path.size() + 1);
-    raise(SIGSEGV);
+    raise(SIGILL);
     _exit(0);
   }
   close(names[1]);
@@ -110,7 +111,7 @@ TEST_F(KittyFrameFiles, ACrashSignalRemovesIt) {
   close(names[0]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "the crash takes its course";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGILL) << "the crash takes its course";
   EXPECT_FALSE(std::filesystem::exists(path)) << path;
 }
 
