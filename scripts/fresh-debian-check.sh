@@ -59,8 +59,20 @@ fi
 # process it started and drops the mounts with the namespace. The trap below unmounts them first.
 if [ "$inside" -eq 0 ]; then
   scripts/setup-debian.sh --fresh-check
-  exec unshare --pid --fork --kill-child --mount --propagation private --mount-proc -- \
-    "$self" --in-private-namespaces "${arguments[@]}"
+  unshare --pid --fork --kill-child --mount --propagation private --mount-proc -- \
+    "$self" --in-private-namespaces "${arguments[@]}" &
+  namespaces=$!
+  # unshare ignores TERM while it waits, so a TERM or HUP for the check goes to the check inside,
+  # which ends its roots' processes and removes its work.
+  trap 'pkill -TERM -P "$namespaces" || true' TERM HUP
+  trap 'pkill -INT -P "$namespaces" || true' INT
+  status=0
+  # A signal ends a wait early: wait again until the check inside has ended.
+  while kill -0 "$namespaces" 2>/dev/null; do
+    status=0
+    wait "$namespaces" || status=$?
+  done
+  exit "$status"
 fi
 
 started=$(date +%s)
@@ -255,8 +267,11 @@ start_root_namespace() {
 # returned. JOBS, when set here, goes to the scripts.
 in_root() {
   local user=$2 command=$3 log=$logs/$4.log
+  # In the background and waited for, so that a signal for the check is taken at once (bash keeps
+  # a trap until the command in the foreground ends).
   nsenter --target "${holders[$1]}" --mount -- \
-    /usr/sbin/runuser -l "$user" -c "${JOBS:+export JOBS=$JOBS; }$command" </dev/null >"$log" 2>&1 9>&-
+    /usr/sbin/runuser -l "$user" -c "${JOBS:+export JOBS=$JOBS; }$command" </dev/null >"$log" 2>&1 9>&- &
+  wait "$!"
 }
 
 pass() { passed=$((passed + 1)); say "ok: $*"; }
@@ -389,7 +404,9 @@ check_as_user() {
     return
   fi
   if [ "$test_run" -eq 1 ]; then
-    step user dromb "scripts/test.sh after the killed one: every stage passed" user-test "cd ~/dromb-demo && scripts/test.sh" || return
+    # A stage that hangs ends the check with its log, not CI's time limit; the run takes 15 minutes.
+    step user dromb "scripts/test.sh after the killed one: every stage passed" user-test \
+      "cd ~/dromb-demo && timeout --kill-after=30 3600 scripts/test.sh" || return
     tests_need "tests passed, 0 tests failed" user-test "scripts/test.sh's output shows no passing ctest run"
     step user dromb "the browser tests ran on Debian's own Node.js" user-node \
       "node --version && dpkg-query -W -f '\${Version}\n' nodejs | grep -E '^18\.[0-9.]+\+dfsg'" || return
