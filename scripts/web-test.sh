@@ -33,4 +33,8 @@ node -e '
     }
   }'
 npm ci --no-audit --no-fund
-node --test
+# A browser that stops answering would hold the run for good; the whole run takes a few minutes.
+status=0
+timeout --kill-after=30 1800 node --test || status=$?
+[ "$status" -ne 124 ] || echo "web-test: the browser tests were still running after 30 minutes and were stopped" >&2
+exit "$status"

@@ -39,7 +39,9 @@ TEST_F(DebianPackage, UnpackedItRunsFromAnyDirectory) {
 
   // lintian exits non-zero when it finds an error; warnings are named in the log.
   const std::filesystem::path lintian = root / "lintian.log";
-  EXPECT_EQ(RunShell("lintian --tag-display-limit 0 '" + deb + "'", lintian), 0) << ReadText(lintian);
+  // Its temporary files go into the test's directory: lintian leaves some behind.
+  std::filesystem::create_directory(root / "tmp");
+  EXPECT_EQ(RunShell("TMPDIR=" + quotedRoot + "/tmp lintian --tag-display-limit 0 '" + deb + "'", lintian), 0) << ReadText(lintian);
   EXPECT_EQ(ReadText(lintian).find("\nE: "), std::string::npos) << ReadText(lintian);
 
   ASSERT_EQ(RunShell("dpkg -x '" + deb + "' " + quotedRoot + "/root", root / "unpack.log"), 0)

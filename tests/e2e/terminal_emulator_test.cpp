@@ -60,9 +60,11 @@ std::string KittyCommand(int columns, int rows, const std::string& script) {
 }
 
 // Konsole's size is its window's: about 8x17 pixels a cell, with its menu and tool bar above.
+// Its runtime directory is the test's own (Start makes it), or Qt leaves one in /tmp.
 std::string KonsoleCommand(int columns, int rows, const std::string& script) {
-  return "env QT_QPA_PLATFORM=xcb konsole --nofork -qwindowgeometry " + std::to_string(columns * 8 + 24) + "x" +
-         std::to_string(rows * 17 + 60) + "+0+0 -e sh " + script;
+  const std::string runtime = (std::filesystem::path(script).parent_path() / "runtime").string();
+  return "env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR='" + runtime + "' konsole --nofork -qwindowgeometry " +
+         std::to_string(columns * 8 + 24) + "x" + std::to_string(rows * 17 + 60) + "+0+0 -e sh " + script;
 }
 
 // Konsole shows no title of the program's: the feedback goes to the status line, and the window
@@ -217,6 +219,8 @@ class TerminalEmulators : public testing_support::DemoDirectoryTest, public ::te
                                          << "echo $? > rc.tmp && mv rc.tmp rc\n"
                                          << "stty -g > stty.after\n"
                                          << "exec sleep 600\n";
+    std::filesystem::create_directory(directory_ / "runtime");
+    std::filesystem::permissions(directory_ / "runtime", std::filesystem::perms::owner_all);
     const Case& c = GetParam();
     const std::string command = c.emulator.command(c.columns, c.rows, (directory_ / "run.sh").string());
     emulator_ = fork();

@@ -33,7 +33,10 @@ inEveryBrowser('a download typed on a real keyboard', (browserName) => {
     const xdotool = (...args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: session.x.display }, encoding: 'utf8' });
     const { page, context, errors, downloads } = await openPage(session.browser, `${session.server.url}?seed=${Seed}`, null);
     await keyRead(page);
-    const window = xdotool('search', '--sync', '--onlyvisible', '--name', 'dromb-demo').trim().split('\n').pop();
+    // Found by the browser's process, not its title: without a UTF-8 locale Firefox's WM_NAME,
+    // which xdotool matches, cannot hold the title's dash and keeps "Mozilla Firefox".
+    const pid = String(session.browser.process().pid);
+    const window = xdotool('search', '--sync', '--onlyvisible', '--pid', pid).trim().split('\n').pop();
     xdotool('windowactivate', '--sync', window);
     const box = await page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().toJSON());
     xdotool('mousemove', '--window', window, String(Math.round(box.x + box.width / 2)), String(Math.round(box.y + 200)), 'click', '1');

@@ -75,5 +75,6 @@ inEveryBrowser('offline', (browserName) => {
     assert.deepEqual(errors, []);
     await context.close();
     await server.close();
+    rmSync(folder, { recursive: true, force: true });
   });
 });

@@ -2,7 +2,7 @@
 // every kind of Accept-Encoding, and what it answers for a folder laid out as the build lays it out.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -75,19 +75,25 @@ describe('the server\'s answers', () => {
   const module = Buffer.from('\0asm\x01\0\0\0'.repeat(200), 'latin1');
   const page = Buffer.from('<!doctype html><title>page</title>'.repeat(20));
   let server;
+  let folder;
   before(async () => {
-    const root = mkdtempSync(join(tmpdir(), 'dromb-served-'));
-    mkdirSync(join(root, Build));
+    // The served root and, beside it, a file that must stay out of reach.
+    folder = mkdtempSync(join(tmpdir(), 'dromb-served-'));
+    const root = join(folder, 'root');
+    mkdirSync(join(root, Build), { recursive: true });
     writeFileSync(join(root, 'index.html'), page);
     writeFileSync(join(root, 'index.html.gz'), gzipSync(page));
     writeFileSync(join(root, 'icon-192.png'), Buffer.from([0x89, 0x50, 0x4e, 0x47]));
     writeFileSync(join(root, Build, 'dromb-demo.wasm'), module);
     writeFileSync(join(root, Build, 'dromb-demo.wasm.br'), brotliCompressSync(module));
     writeFileSync(join(root, Build, 'dromb-demo.wasm.gz'), gzipSync(module));
-    writeFileSync(join(tmpdir(), 'outside.txt'), 'not served');
+    writeFileSync(join(folder, 'outside.txt'), 'not served');
     server = await startPageServer({ root, port: 0 });
   });
-  after(() => server.close());
+  after(async () => {
+    await server.close();
+    rmSync(folder, { recursive: true, force: true });
+  });
 
   test('the module: its MIME type, in Brotli where taken, kept for good', async () => {
     const url = `${server.url}${Build}/dromb-demo.wasm`;

@@ -38,8 +38,9 @@ TEST_F(KittyFrameFiles, MadePrivateInMemoryAndNamedByTheQuery) {
     std::string runtimeDirectory;
     std::string expectedDirectory;
   };
+  const std::filesystem::path onDisk = testing_support::MakeTempDirectory();
   const Case cases[] = {{"", "/dev/shm"},
-                        {testing_support::MakeTempDirectory().string(), "/dev/shm"},
+                        {onDisk.string(), "/dev/shm"},
                         {"relative/dir", "/dev/shm"},
                         {inMemory.string(), inMemory.string()}};
   for (const Case& c : cases) {
@@ -66,6 +67,7 @@ TEST_F(KittyFrameFiles, MadePrivateInMemoryAndNamedByTheQuery) {
     EXPECT_FALSE(std::filesystem::exists(path)) << "removed with its owner";
   }
   std::filesystem::remove_all(inMemory);
+  std::filesystem::remove_all(onDisk);
 }
 
 TEST_F(KittyFrameFiles, SlotsArePageAlignedAndHoldWhatIsWritten) {

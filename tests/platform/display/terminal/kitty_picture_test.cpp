@@ -66,9 +66,12 @@ std::vector<Command> Commands(const std::string& out) {
 testing_support::IndexedImage PictureOf(const std::vector<Command>& chunks) {
   std::string payload;
   for (const Command& chunk : chunks) payload += chunk.payload;
-  const std::filesystem::path file = testing_support::MakeTempDirectory() / "chunk.png";
+  const std::filesystem::path directory = testing_support::MakeTempDirectory();
+  const std::filesystem::path file = directory / "chunk.png";
   std::ofstream(file, std::ios::binary) << Base64Decode(payload);
-  return testing_support::ReadIndexedPng(file);
+  testing_support::IndexedImage image = testing_support::ReadIndexedPng(file);
+  std::filesystem::remove_all(directory);
+  return image;
 }
 
 Surface Frame() {
