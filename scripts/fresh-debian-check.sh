@@ -56,7 +56,7 @@ fi
 
 # The rest runs as the first process of a PID namespace and in a mount namespace of its own: the
 # roots' mounts are seen by nothing else, and whichever way the check ends, the kernel ends every
-# process it started and drops the mounts with the namespace. The trap below unmounts them first.
+# process it started and drops the mounts with the namespace. The trap below ends the roots first.
 if [ "$inside" -eq 0 ]; then
   scripts/setup-debian.sh --fresh-check
   unshare --pid --fork --kill-child --mount --propagation private --mount-proc -- \
