@@ -20,7 +20,7 @@
 #   --cache DIR      where the root's tarball, downloaded packages and logs are kept
 #                    (default ~/.cache/dromb-demo/fresh-debian)
 #   --only root|user one of the two roots
-#   --no-test-run    everything but the full scripts/test.sh (a few minutes instead of about 15)
+#   --no-test-run    everything but the full scripts/test.sh (about 3 minutes instead of 17)
 #   --keep           leave the roots in DIR/work/ for a look (unmounted)
 set -euo pipefail
 self=$(realpath "$0")
